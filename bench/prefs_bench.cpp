@@ -1,0 +1,65 @@
+// One preference write against a bare SQLite autocommit insert with the same settings
+// (WAL, synchronous=NORMAL, a prepared INSERT OR REPLACE into the same table).
+#include "engine/Debug.h"
+#include "engine/Prefs.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+std::string FreshPath(const char* name)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("kelmirad-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    auto p = dir / name;
+    std::filesystem::remove(p);
+    std::filesystem::remove(p.string() + "-wal");
+    std::filesystem::remove(p.string() + "-shm");
+    return p.string();
+}
+
+void PreferenceWrite(benchmark::State& state)
+{
+    engine::Debug::SetEcho(false);
+    engine::PrefStore store;
+    store.open(FreshPath("prefs.sqlite"));
+    int i = 0;
+    for (auto _ : state)
+        store.setInt("moneys_save", ++i);
+    store.close();
+}
+
+void BareSqliteInsert(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(FreshPath("bare.sqlite").c_str(), &db);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* put = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1, &put, nullptr);
+    int i = 0;
+    for (auto _ : state)
+    {
+        sqlite3_reset(put);
+        sqlite3_bind_text(put, 1, "moneys_save", -1, SQLITE_STATIC);
+        sqlite3_bind_int(put, 2, 0);
+        sqlite3_bind_int64(put, 3, ++i);
+        if (sqlite3_step(put) != SQLITE_DONE)
+            state.SkipWithError("insert failed");
+    }
+    sqlite3_finalize(put);
+    sqlite3_close(db);
+}
+} // namespace
+
+BENCHMARK(PreferenceWrite)->MinTime(1.0);
+BENCHMARK(BareSqliteInsert)->MinTime(1.0);
+BENCHMARK_MAIN();

@@ -1,0 +1,99 @@
+#include "Flags.h"
+
+#include <charconv>
+
+namespace app
+{
+namespace
+{
+template <class T> bool ParseNumber(const std::string& text, T& out)
+{
+    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+} // namespace
+
+const char* Usage()
+{
+    return "usage: kelmirad [options]\n"
+           "  --help              this text\n"
+           "  --version           the game's version\n"
+           "  --headless          no window and no sound; fixed 1/60 s frames\n"
+           "  --frames N          stop after N frames\n"
+           "  --seconds S         stop after S seconds of game time\n"
+           "  --data-dir DIR      where saved progress and the log live\n"
+           "                      (default $XDG_DATA_HOME/kelmirad or ~/.local/share/kelmirad)\n"
+           "  --seed N            seed of the game's random numbers, so a run replays exactly\n"
+           "  --lang CODE         the device language the game sees (ru, en, uk …)\n"
+           "  --memory-mb N       the device memory the game sees, in megabytes\n"
+           "  --scene INDEX       start in this scene (0 logo, 1 start menu, 2 town, 3 story reset)\n"
+           "  --quiet             keep the debug log out of the terminal (it still goes to the log file)\n";
+}
+
+Flags ParseFlags(const std::vector<std::string>& args)
+{
+    Flags f;
+    auto value = [&](size_t& i, const std::string& flag) -> const std::string* {
+        if (i + 1 >= args.size())
+        {
+            f.error = flag + " needs a value";
+            return nullptr;
+        }
+        return &args[++i];
+    };
+    for (size_t i = 0; i < args.size() && f.error.empty(); ++i)
+    {
+        const std::string& a = args[i];
+        const std::string* v = nullptr;
+        if (a == "--help" || a == "-h")
+            f.help = true;
+        else if (a == "--version")
+            f.version = true;
+        else if (a == "--headless")
+            f.config.headless = true;
+        else if (a == "--quiet")
+            f.config.quietLog = true;
+        else if (a == "--frames")
+        {
+            if ((v = value(i, a)) && (!ParseNumber(*v, f.config.frames) || f.config.frames < 0))
+                f.error = "--frames wants a whole number of frames, not '" + *v + "'";
+        }
+        else if (a == "--seconds")
+        {
+            if ((v = value(i, a)) && (!ParseNumber(*v, f.config.seconds) || f.config.seconds < 0))
+                f.error = "--seconds wants a number of seconds, not '" + *v + "'";
+        }
+        else if (a == "--data-dir")
+        {
+            if ((v = value(i, a)))
+                f.config.dataDir = *v;
+        }
+        else if (a == "--seed")
+        {
+            if ((v = value(i, a)) && !ParseNumber(*v, f.config.seed))
+                f.error = "--seed wants a whole number, not '" + *v + "'";
+            f.config.seedGiven = true;
+        }
+        else if (a == "--lang")
+        {
+            if ((v = value(i, a)))
+                f.config.language = *v;
+        }
+        else if (a == "--memory-mb")
+        {
+            if ((v = value(i, a)) && (!ParseNumber(*v, f.config.memoryMB) || f.config.memoryMB <= 0))
+                f.error = "--memory-mb wants a positive number of megabytes, not '" + *v + "'";
+        }
+        else if (a == "--scene")
+        {
+            if ((v = value(i, a)) && (!ParseNumber(*v, f.config.firstScene) || f.config.firstScene < 0 ||
+                                      f.config.firstScene > 3))
+                f.error = "--scene wants a build index from 0 to 3, not '" + *v + "'";
+        }
+        else
+            f.error = "unknown option '" + a + "'";
+    }
+    return f;
+}
+
+} // namespace app

@@ -1,0 +1,23 @@
+// The command line of kelmirad.
+#pragma once
+
+#include "engine/Application.h"
+
+#include <string>
+#include <vector>
+
+namespace app
+{
+
+struct Flags
+{
+    engine::AppConfig config;
+    bool help = false;
+    bool version = false;
+    std::string error; // set when the command line cannot be used
+};
+
+Flags ParseFlags(const std::vector<std::string>& args);
+const char* Usage();
+
+} // namespace app

@@ -1,0 +1,31 @@
+// kelmirad: the game's entry point. Reads the flags, opens a window or runs headless, and
+// plays from scene 0 until the player quits.
+#include "Flags.h"
+
+#include "engine/Application.h"
+#include "scenes/Scenes.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    const app::Flags flags = app::ParseFlags(std::vector<std::string>(argv + 1, argv + argc));
+    if (!flags.error.empty())
+    {
+        std::fprintf(stderr, "kelmirad: %s\n%s", flags.error.c_str(), app::Usage());
+        return 2;
+    }
+    if (flags.help)
+    {
+        std::fputs(app::Usage(), stdout);
+        return 0;
+    }
+    if (flags.version)
+    {
+        std::printf("kelmirad %s\n", KEL_VERSION);
+        return 0;
+    }
+    engine::Application::Start(flags.config);
+    scenes::RegisterAll();
+    return engine::Application::Run();
+}

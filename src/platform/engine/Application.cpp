@@ -1,0 +1,254 @@
+#include "engine/Application.h"
+
+#include "engine/Debug.h"
+#include "engine/Device.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Shared.h"
+#include "engine/Time.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+namespace engine
+{
+namespace
+{
+struct AppState
+{
+    AppConfig config;
+    std::string dataDir;
+    std::map<int, SceneBuilder> builders;
+    std::unique_ptr<Scene> scene;
+    int pendingScene = -1;
+    double accumulator = 0.0;
+    bool quit = false;
+    bool quitSent = false;
+    int exitStatus = 0;
+    std::vector<std::shared_ptr<AppService>> services;
+};
+
+AppState& State()
+{
+    static AppState s;
+    return s;
+}
+
+volatile std::sig_atomic_t signalled = 0;
+void OnSignal(int) { signalled = 1; }
+} // namespace
+
+std::string Application::ResolveDataDir(const std::string& flag)
+{
+    if (!flag.empty())
+        return flag;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/kelmirad";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/kelmirad";
+    return "./kelmirad-data";
+}
+
+void Application::Start(const AppConfig& config)
+{
+    AppState& s = State();
+    s.config = config;
+    s.quit = false;
+    s.quitSent = false;
+    s.exitStatus = 0;
+    s.accumulator = 0.0;
+    s.pendingScene = -1;
+    SharedValues::ResetAll();
+    Time::ResetAll();
+    Random::Seed(config.seedGiven ? config.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Device::SetLanguageOverride(config.language);
+    Device::SetMemoryOverride(config.memoryMB);
+
+    s.dataDir = ResolveDataDir(config.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(s.dataDir, ec);
+    Debug::SetEcho(!config.quietLog);
+    Debug::OpenFile(s.dataDir + "/kelmirad.log");
+    PrefStore::Global().open(s.dataDir + "/prefs.sqlite");
+
+    signalled = 0;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+}
+
+const AppConfig& Application::config() { return State().config; }
+const std::string& Application::dataDir() { return State().dataDir; }
+bool Application::headless() { return State().config.headless; }
+
+void Application::RegisterScene(int buildIndex, SceneBuilder builder) { State().builders[buildIndex] = std::move(builder); }
+void Application::LoadScene(int buildIndex) { State().pendingScene = buildIndex; }
+Scene* Application::activeScene() { return State().scene.get(); }
+void Application::AddService(std::shared_ptr<AppService> service) { State().services.push_back(std::move(service)); }
+void Application::RemoveServices() { State().services.clear(); }
+
+void Application::LoadSceneNow(int buildIndex)
+{
+    AppState& s = State();
+    s.scene.reset(); // the old scene's components hear OnDestroy first
+    auto it = s.builders.find(buildIndex);
+    if (it == s.builders.end() && buildIndex != 0)
+    {
+        Debug::LogError("no scene with build index " + std::to_string(buildIndex));
+        return;
+    }
+    s.scene = std::make_unique<Scene>(buildIndex);
+    s.accumulator = 0.0;
+    s.scene->beginBatch();
+    if (it != s.builders.end())
+        it->second(*s.scene);
+    s.scene->endBatch();
+    Debug::Log("scene " + std::to_string(buildIndex) + " loaded");
+    for (size_t i = 0; i < s.services.size(); ++i)
+        s.services[i]->sceneLoaded(*s.scene);
+}
+
+void Application::Frame(float dt)
+{
+    AppState& s = State();
+    Time::BeginFrame(dt);
+    for (size_t i = 0; i < s.services.size(); ++i)
+        s.services[i]->beginFrame();
+    for (size_t i = 0; i < s.services.size(); ++i)
+        s.services[i]->input();
+    Scene* scene = s.scene.get();
+    if (scene)
+    {
+        scene->runStarts();
+
+        // Fixed physics steps, each followed by its trigger and contact callbacks.
+        const float step = Time::fixedDeltaTime();
+        s.accumulator += Time::deltaTime();
+        int steps = 0;
+        while (s.accumulator + 1e-7 >= step && steps < kMaxStepsPerFrame)
+        {
+            Time::EnterFixedStep();
+            scene->runFixedUpdate();
+            scene->runFixedSystems(step);
+            Time::LeaveFixedStep();
+            s.accumulator -= step;
+            ++steps;
+        }
+        if (steps == kMaxStepsPerFrame && s.accumulator > step)
+            s.accumulator = 0.0; // too far behind: drop the backlog rather than spiral
+        Time::SetInterpolation(static_cast<float>(s.accumulator / step));
+
+        scene->runStarts();
+        scene->runUpdate();
+        scene->runRoutinesAndInvokes();
+        scene->runAnimate(Time::deltaTime()); // animators, root motion and OnAnimatorMove
+        scene->runLateUpdate();
+        scene->runDestruction();
+    }
+    if (s.pendingScene >= 0)
+    {
+        const int next = s.pendingScene;
+        s.pendingScene = -1;
+        LoadSceneNow(next);
+    }
+    if (s.scene)
+        for (size_t i = 0; i < s.services.size(); ++i)
+            s.services[i]->render(*s.scene);
+    if (s.scene)
+        for (size_t i = 0; i < s.services.size(); ++i)
+            s.services[i]->afterFrame(*s.scene);
+    if (signalled)
+        s.quit = true;
+}
+
+void Application::Quit() { State().quit = true; }
+bool Application::quitting() { return State().quit || signalled; }
+void Application::ExitWith(int status)
+{
+    State().exitStatus = status;
+    State().quit = true;
+}
+
+int Application::Run()
+{
+    AppState& s = State();
+    if (!s.scene)
+        LoadSceneNow(s.config.firstScene);
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    long long frames = 0;
+    while (!quitting())
+    {
+        float dt = kHeadlessFrameTime;
+        if (!s.config.headless)
+        {
+            const auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            dt = std::min(std::max(dt, 0.0001f), 0.25f);
+        }
+        Frame(dt);
+        ++frames;
+        if (s.config.frames >= 0 && frames >= s.config.frames)
+            break;
+        if (s.config.seconds >= 0.0 && Time::timeAsDouble() + 1e-9 >= s.config.seconds)
+            break;
+    }
+    Shutdown();
+    return s.exitStatus;
+}
+
+void Application::Shutdown()
+{
+    AppState& s = State();
+    if (!s.quitSent && s.scene)
+    {
+        s.quitSent = true;
+        s.scene->sendApplicationQuit();
+    }
+    for (size_t i = 0; i < s.services.size(); ++i)
+        s.services[i]->shutdown();
+    s.scene.reset();
+    s.services.clear();
+    Debug::CloseFile();
+}
+
+GameObject* Find(std::string_view nameOrPath)
+{
+    Scene* s = Application::activeScene();
+    return s ? s->find(nameOrPath) : nullptr;
+}
+
+GameObject* FindWithTag(std::string_view tag)
+{
+    Scene* s = Application::activeScene();
+    return s ? s->findWithTag(tag) : nullptr;
+}
+
+std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag)
+{
+    Scene* s = Application::activeScene();
+    return s ? s->findAllWithTag(tag) : std::vector<GameObject*>{};
+}
+
+GameObject* Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation, Transform* parent)
+{
+    Scene* s = Application::activeScene();
+    return s ? s->instantiate(t, position, rotation, parent) : nullptr;
+}
+
+void Destroy(GameObject* object, float delaySeconds)
+{
+    if (object)
+        object->scene().destroy(object, delaySeconds);
+}
+
+void Destroy(Component* component)
+{
+    if (component)
+        component->scene().destroy(component);
+}
+
+} // namespace engine

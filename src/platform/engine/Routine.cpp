@@ -1,0 +1,64 @@
+#include "engine/Routine.h"
+
+#include "engine/Debug.h"
+#include "engine/Time.h"
+
+#include <exception>
+
+namespace engine
+{
+
+void Routine::promise_type::unhandled_exception()
+{
+    // Nothing is thrown to a caller: the routine ends and the log says why.
+    try
+    {
+        throw;
+    }
+    catch (const std::exception& e)
+    {
+        Debug::LogError(std::string("routine stopped by an error: ") + e.what());
+    }
+    catch (...)
+    {
+        Debug::LogError("routine stopped by an unknown error");
+    }
+}
+
+static void Suspend(Routine::Handle h, double wake, std::function<bool()> until)
+{
+    auto& p = h.promise();
+    p.wakeTime = wake;
+    p.notBeforeFrame = Time::frameCount() + 1;
+    p.until = std::move(until);
+}
+
+void Routine::promise_type::WaitFor::await_suspend(std::coroutine_handle<promise_type> h)
+{
+    Suspend(h, 0.0, std::move(condition));
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const { Suspend(h, Time::timeAsDouble() + seconds, {}); }
+void NextFrame::await_suspend(Routine::Handle h) const { Suspend(h, 0.0, {}); }
+void WaitUntil::await_suspend(Routine::Handle h) const { Suspend(h, 0.0, condition); }
+
+bool Routine::ready() const
+{
+    if (done())
+        return false;
+    const auto& p = handle_.promise();
+    if (Time::frameCount() < p.notBeforeFrame)
+        return false;
+    // a small tolerance so that 120 frames of 1/60 s make exactly two seconds
+    if (Time::timeAsDouble() + 1e-6 < p.wakeTime)
+        return false;
+    return !p.until || p.until();
+}
+
+void Routine::resume()
+{
+    if (!done())
+        handle_.resume();
+}
+
+} // namespace engine

@@ -1,0 +1,487 @@
+#include "engine/Scene.h"
+
+#include "engine/Debug.h"
+#include "engine/Time.h"
+
+#include <algorithm>
+
+namespace engine
+{
+
+Scene::Scene(int buildIndex) : buildIndex_(buildIndex) {}
+
+Scene::~Scene()
+{
+    tearingDown_ = true;
+    // Every component hears OnDisable and OnDestroy while the scene and its systems still stand.
+    for (size_t i = 0; i < components_.size(); ++i)
+    {
+        Component* c = components_[i];
+        if (!c || !c->awoken_)
+            continue;
+        if (c->enabled_ && c->owner_->activeInHierarchy_)
+            c->OnDisable();
+        c->destroying_ = true;
+        c->OnDestroy();
+    }
+    routines_.clear();
+    invokes_.clear();
+    components_.clear();
+    objects_.clear();
+    systemOrder_.clear();
+    systems_.clear();
+}
+
+std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>>::iterator
+Scene::addSystem(std::type_index type, std::unique_ptr<SceneSystem> s)
+{
+    auto it = systems_.emplace(type, std::move(s)).first;
+    systemOrder_.push_back(it->second.get());
+    std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
+                     [](SceneSystem* a, SceneSystem* b) { return a->order() < b->order(); });
+    return it;
+}
+
+GameObject* Scene::createObject(std::string name, Transform* parent)
+{
+    auto o = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = o.get();
+    objectIndex_[raw] = objects_.size();
+    objects_.push_back(std::move(o));
+    if (parent)
+        raw->transform().setParent(parent, false);
+    return raw;
+}
+
+GameObject* Scene::instantiate(const Template& t, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent)
+{
+    beginBatch();
+    GameObject* root = t ? t(*this) : nullptr;
+    if (root)
+    {
+        if (parent)
+            root->transform().setParent(parent, false);
+        root->transform().setPositionAndRotation(position, rotation);
+    }
+    else
+    {
+        Debug::LogError("a template built nothing");
+    }
+    endBatch();
+    return root;
+}
+
+void Scene::destroy(GameObject* object, float delaySeconds)
+{
+    if (!object || tearingDown_)
+        return;
+    if (delaySeconds <= 0.0f)
+        object->destroyed_ = true;
+    pendingDestroy_.push_back({Ref<Object>(object), true, Time::timeAsDouble() + std::max(0.0f, delaySeconds)});
+}
+
+void Scene::destroy(Component* component)
+{
+    if (!component || tearingDown_)
+        return;
+    pendingDestroy_.push_back({Ref<Object>(component), false, Time::timeAsDouble()});
+}
+
+GameObject* Scene::findAny(std::string_view path) const
+{
+    if (path.empty())
+        return nullptr;
+    if (path.front() == '/')
+        path.remove_prefix(1);
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (const auto& o : objects_)
+    {
+        if (!o || o->destroyed_ || o->name() != first)
+            continue;
+        if (slash == std::string_view::npos)
+            return o.get();
+        if (o->transform().parent())
+            continue; // a path starts at a root
+        if (Transform* t = o->transform().find(path.substr(slash + 1)))
+            return &t->gameObject();
+    }
+    // a path may also start below the roots ("Canvas/Panel" where Canvas is a child)
+    if (slash != std::string_view::npos)
+        for (const auto& o : objects_)
+            if (o && !o->destroyed_ && o->name() == first && o->transform().parent())
+                if (Transform* t = o->transform().find(path.substr(slash + 1)))
+                    return &t->gameObject();
+    return nullptr;
+}
+
+GameObject* Scene::find(std::string_view path) const
+{
+    if (path.find('/') != std::string_view::npos)
+    {
+        GameObject* o = findAny(path);
+        return o && o->activeInHierarchy() ? o : nullptr;
+    }
+    for (const auto& o : objects_)
+        if (o && !o->destroyed_ && o->activeInHierarchy() && o->name() == path)
+            return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const
+{
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (o && !o->destroyed_ && o->activeInHierarchy() && o->tag() == tag)
+            out.push_back(o.get());
+    return out;
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const
+{
+    for (const auto& o : objects_)
+        if (o && !o->destroyed_ && o->activeInHierarchy() && o->tag() == tag)
+            return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::roots() const
+{
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (o && !o->transform().parent())
+            out.push_back(o.get());
+    return out;
+}
+
+void Scene::registerComponent(Component* c)
+{
+    components_.push_back(c);
+    if (batchDepth_ > 0)
+        pendingAwake_.push_back(c);
+    else if (c->owner_->activeInHierarchy())
+        wake(c);
+}
+
+void Scene::wake(Component* c)
+{
+    Ref<Component> ref(c);
+    c->awoken_ = true;
+    c->Awake();
+    if (!ref || c->destroying_)
+        return;
+    if (c->enabled_ && c->owner_->activeInHierarchy())
+        c->OnEnable();
+    if (ref)
+        pendingStart_.push_back(ref);
+}
+
+void Scene::endBatch()
+{
+    if (--batchDepth_ > 0)
+        return;
+    std::vector<Ref<Component>> pending;
+    pending.swap(pendingAwake_);
+    for (auto& ref : pending)
+        if (Component* c = ref.get(); c && !c->awoken_ && !c->destroying_ && c->owner_->activeInHierarchy())
+            wake(c);
+}
+
+void Scene::onActivated(GameObject& o)
+{
+    if (batchDepth_ > 0)
+        return; // the batch wakes them when it closes
+    for (size_t i = 0; i < o.components_.size(); ++i)
+    {
+        Component* c = o.components_[i].get();
+        if (c->destroying_ || !o.activeInHierarchy_)
+            continue;
+        if (!c->awoken_)
+            wake(c);
+        else if (c->enabled_)
+        {
+            c->OnEnable();
+            if (!c->started_)
+                pendingStart_.push_back(c);
+        }
+    }
+}
+
+void Scene::onDeactivated(GameObject& o)
+{
+    for (size_t i = 0; i < o.components_.size(); ++i)
+    {
+        Component* c = o.components_[i].get();
+        if (!c->awoken_ || c->destroying_)
+            continue;
+        // an inactive object runs no routines, as in any engine of this kind
+        stopRoutines(c, nullptr);
+        if (c->enabled_)
+            c->OnDisable();
+    }
+}
+
+void Scene::runStarts()
+{
+    while (!pendingStart_.empty())
+    {
+        std::vector<Ref<Component>> pending;
+        pending.swap(pendingStart_);
+        std::vector<Ref<Component>> waiting;
+        for (auto& ref : pending)
+        {
+            Component* c = ref.get();
+            if (!c || c->started_ || c->destroying_)
+                continue;
+            if (!c->enabled_ || !c->owner_->activeInHierarchy())
+            {
+                waiting.push_back(ref); // starts when it is next enabled
+                continue;
+            }
+            c->started_ = true;
+            c->Start();
+        }
+        // components that Start woke join this pass; the waiting ones are not retried until enabled
+        if (pendingStart_.empty())
+        {
+            pendingStart_ = std::move(waiting);
+            break;
+        }
+        pendingStart_.insert(pendingStart_.end(), waiting.begin(), waiting.end());
+        bool progress = false;
+        for (auto& r : pendingStart_)
+            if (Component* c = r.get(); c && !c->started_ && c->enabled_ && c->owner_->activeInHierarchy())
+                progress = true;
+        if (!progress)
+            break;
+    }
+    // disabled ones re-enter through setEnabled; drop the rest to keep the list short
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](const Ref<Component>& r) {
+                                           Component* c = r.get();
+                                           return !c || c->started_ || !c->enabled_;
+                                       }),
+                        pendingStart_.end());
+}
+
+void Scene::runFixedUpdate()
+{
+    forEachLive([](Component* c) { c->FixedUpdate(); });
+}
+
+void Scene::runFixedSystems(float dt)
+{
+    for (size_t i = 0; i < systemOrder_.size(); ++i)
+        systemOrder_[i]->fixedStep(dt);
+}
+
+void Scene::runUpdate()
+{
+    forEachLive([](Component* c) { c->Update(); });
+}
+
+void Scene::startRoutine(Component* owner, const std::string& name, Routine r)
+{
+    if (!r.valid())
+        return;
+    routines_.push_back({Ref<Component>(owner), name, std::make_unique<Routine>(std::move(r)), false});
+    // Runs at once up to its first wait, like any engine's routine start.
+    Routine* routine = routines_.back().routine.get();
+    routine->resume();
+}
+
+void Scene::stopRoutines(const Component* owner, const std::string* name)
+{
+    for (auto& e : routines_)
+        if (e.owner.get() == owner && (!name || e.name == *name))
+            e.stopped = true;
+}
+
+bool Scene::isRoutineRunning(const Component* owner, const std::string& name) const
+{
+    for (const auto& e : routines_)
+        if (!e.stopped && e.owner.get() == owner && e.name == name && !e.routine->done())
+            return true;
+    return false;
+}
+
+void Scene::runRoutinesAndInvokes()
+{
+    // Routines started during this pass wait for the next frame (their first run already happened).
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        RoutineEntry& e = routines_[i];
+        if (e.stopped)
+            continue;
+        Component* owner = e.owner.get();
+        if (!owner || owner->destroying_)
+        {
+            e.stopped = true;
+            continue;
+        }
+        Routine* r = e.routine.get();
+        if (r->ready())
+            r->resume(); // may push new entries: do not hold e across this call
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const RoutineEntry& e) { return e.stopped || e.routine->done() || !e.owner; }),
+                    routines_.end());
+
+    const double now = Time::timeAsDouble();
+    const size_t m = invokes_.size();
+    for (size_t i = 0; i < m; ++i)
+    {
+        if (invokes_[i].due > now + 1e-6)
+            continue;
+        Component* owner = invokes_[i].owner.get();
+        const std::string name = invokes_[i].name;
+        if (invokes_[i].repeat > 0.0f)
+            invokes_[i].due += invokes_[i].repeat;
+        else
+            invokes_[i].owner = nullptr; // done
+        if (owner && !owner->destroying_ && !owner->Call(name))
+            Debug::LogError("no operation named " + name + " on " + owner->gameObject().name());
+    }
+    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return !e.owner; }),
+                   invokes_.end());
+}
+
+void Scene::addInvoke(Component* owner, const std::string& name, float delay, float repeat)
+{
+    invokes_.push_back({Ref<Component>(owner), name, Time::timeAsDouble() + std::max(0.0f, delay), repeat});
+}
+
+void Scene::cancelInvokes(const Component* owner, const std::string* name)
+{
+    for (auto& e : invokes_)
+        if (e.owner.get() == owner && (!name || e.name == *name))
+            e.owner = nullptr;
+}
+
+bool Scene::isInvoking(const Component* owner, const std::string& name) const
+{
+    for (const auto& e : invokes_)
+        if (e.owner && e.owner.get() == owner && e.name == name)
+            return true;
+    return false;
+}
+
+void Scene::runAnimate(float dt)
+{
+    for (size_t i = 0; i < systemOrder_.size(); ++i)
+        systemOrder_[i]->animate(dt);
+}
+
+void Scene::runOnAnimatorMove()
+{
+    // Reached through the animators; kept as a phase so the frame reads in order.
+}
+
+void Scene::runLateUpdate()
+{
+    forEachLive([](Component* c) { c->LateUpdate(); });
+    for (size_t i = 0; i < systemOrder_.size(); ++i)
+        systemOrder_[i]->lateFrame();
+}
+
+void Scene::destroyComponentNow(Component* c)
+{
+    if (c->destroying_)
+        return;
+    if (c->awoken_ && c->enabled_ && c->owner_->activeInHierarchy())
+        c->OnDisable();
+    c->destroying_ = true;
+    if (c->awoken_)
+        c->OnDestroy();
+    auto it = std::find(components_.begin(), components_.end(), c);
+    if (it != components_.end())
+        *it = nullptr;
+    auto& list = c->owner_->components_;
+    list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+}
+
+void Scene::destroyNow(GameObject* root)
+{
+    std::vector<GameObject*> subtree{root};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (Transform* t : subtree[i]->transform().children())
+            subtree.push_back(&t->gameObject());
+    for (GameObject* o : subtree)
+    {
+        o->destroyed_ = true;
+        for (size_t i = 0; i < o->components_.size(); ++i)
+        {
+            Component* c = o->components_[i].get();
+            if (c->destroying_)
+                continue;
+            if (c->awoken_ && c->enabled_ && o->activeInHierarchy())
+                c->OnDisable();
+            c->destroying_ = true;
+            if (c->awoken_)
+                c->OnDestroy();
+        }
+    }
+    root->transform().setParent(nullptr, false);
+    // children first, so no transform outlives the one it points to
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
+    {
+        GameObject* o = *it;
+        for (auto& c : o->components_)
+        {
+            auto ci = std::find(components_.begin(), components_.end(), c.get());
+            if (ci != components_.end())
+                *ci = nullptr;
+        }
+        auto idx = objectIndex_.find(o);
+        if (idx != objectIndex_.end())
+        {
+            objects_[idx->second].reset();
+            objectIndex_.erase(idx);
+        }
+    }
+}
+
+void Scene::runDestruction()
+{
+    bool removed = false;
+    for (int pass = 0; pass < 16 && !pendingDestroy_.empty(); ++pass)
+    {
+        const double now = Time::timeAsDouble();
+        std::vector<PendingDestroy> due;
+        auto split = std::stable_partition(pendingDestroy_.begin(), pendingDestroy_.end(),
+                                           [now](const PendingDestroy& p) { return p.due > now + 1e-6; });
+        due.assign(std::make_move_iterator(split), std::make_move_iterator(pendingDestroy_.end()));
+        pendingDestroy_.erase(split, pendingDestroy_.end());
+        if (due.empty())
+            break;
+        for (auto& p : due)
+        {
+            Object* target = p.target.get();
+            if (!target)
+                continue;
+            if (p.isObject)
+                destroyNow(static_cast<GameObject*>(target));
+            else
+                destroyComponentNow(static_cast<Component*>(target));
+            removed = true;
+        }
+    }
+    if (!removed)
+        return;
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    objectIndex_.clear();
+    for (size_t i = 0; i < objects_.size(); ++i)
+        objectIndex_[objects_[i].get()] = i;
+}
+
+void Scene::sendApplicationQuit()
+{
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (Component* c = components_[i]; c && c->awoken_ && !c->destroying_ && c->owner_->activeInHierarchy())
+            c->OnApplicationQuit();
+}
+
+} // namespace engine

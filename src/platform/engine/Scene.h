@@ -1,0 +1,169 @@
+// A loaded scene: its objects, its systems (physics world, navigation, animators …), and the
+// per-frame dispatch of the component lifecycle.
+#pragma once
+
+#include "engine/GameObject.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine
+{
+
+// A per-scene service with hooks into the frame; created on first use by scene.system<T>().
+class SceneSystem
+{
+public:
+    virtual ~SceneSystem() = default;
+    virtual int order() const { return 0; }      // lower runs first within a phase
+    virtual void fixedStep(float /*dt*/) {}      // after the components' FixedUpdate
+    virtual void animate(float /*dt*/) {}        // after Update and the routines
+    virtual void lateFrame() {}                  // after LateUpdate, before destruction
+};
+
+// Builds an object tree and returns its root; Instantiate places and wakes it.
+using Template = std::function<GameObject*(Scene&)>;
+
+class Scene
+{
+public:
+    explicit Scene(int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    int buildIndex() const { return buildIndex_; }
+
+    GameObject* createObject(std::string name, Transform* parent = nullptr);
+    GameObject* instantiate(const Template& t, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+    void destroy(GameObject* object, float delaySeconds = 0.0f);
+    void destroy(Component* component);
+
+    GameObject* find(std::string_view nameOrPath) const;    // the active object, or null
+    GameObject* findAny(std::string_view nameOrPath) const; // active or not
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const; // active ones
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> roots() const;
+    size_t objectCount() const { return objects_.size(); }
+    template <class T> T* findObjectOfType() const
+    {
+        for (Component* c : components_)
+            if (c && !c->destroying_ && c->gameObject().activeInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c))
+                    return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const
+    {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c && !c->destroying_ && (includeInactive || c->gameObject().activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c))
+                    out.push_back(t);
+        return out;
+    }
+
+    template <class T> T& system()
+    {
+        auto it = systems_.find(typeid(T));
+        if (it == systems_.end())
+            it = addSystem(typeid(T), std::make_unique<T>(*this));
+        return static_cast<T&>(*it->second);
+    }
+    template <class T> T* findSystem() const
+    {
+        auto it = systems_.find(typeid(T));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Components added inside a batch wake together when it closes, so that a template or a
+    // scene builder's components can find each other in Awake.
+    void beginBatch() { ++batchDepth_; }
+    void endBatch();
+
+    // The frame's phases, called by the application in order.
+    void runStarts();
+    void runFixedUpdate();
+    void runFixedSystems(float dt);
+    void runUpdate();
+    void runRoutinesAndInvokes();
+    void runAnimate(float dt);
+    void runOnAnimatorMove();
+    void runLateUpdate();
+    void runDestruction();
+    void sendApplicationQuit();
+
+    // Each component in wake order; null slots are destroyed ones waiting for compaction.
+    const std::vector<Component*>& components() const { return components_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    struct RoutineEntry
+    {
+        Ref<Component> owner;
+        std::string name;
+        std::unique_ptr<Routine> routine;
+        bool stopped = false;
+    };
+    struct InvokeEntry
+    {
+        Ref<Component> owner;
+        std::string name;
+        double due;
+        float repeat; // 0: once
+    };
+    struct PendingDestroy
+    {
+        Ref<Object> target;
+        bool isObject;
+        double due;
+    };
+
+    std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>>::iterator
+    addSystem(std::type_index type, std::unique_ptr<SceneSystem> s);
+    void registerComponent(Component* c);
+    void wake(Component* c);
+    void onActivated(GameObject& o);
+    void onDeactivated(GameObject& o);
+    void startRoutine(Component* owner, const std::string& name, Routine r);
+    void stopRoutines(const Component* owner, const std::string* name);
+    bool isRoutineRunning(const Component* owner, const std::string& name) const;
+    void addInvoke(Component* owner, const std::string& name, float delay, float repeat);
+    void cancelInvokes(const Component* owner, const std::string* name);
+    bool isInvoking(const Component* owner, const std::string& name) const;
+    void destroyNow(GameObject* o);
+    void destroyComponentNow(Component* c);
+    template <class F> void forEachLive(F&& f)
+    {
+        // components woken during the loop wait for the next frame
+        const size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i)
+        {
+            Component* c = components_[i];
+            if (c && c->started_ && c->enabled_ && !c->destroying_ && c->owner_->activeInHierarchy_)
+                f(c);
+        }
+    }
+
+    int buildIndex_;
+    std::vector<std::unique_ptr<GameObject>> objects_; // creation order
+    std::unordered_map<const GameObject*, size_t> objectIndex_;
+    std::vector<Component*> components_;
+    std::vector<Ref<Component>> pendingAwake_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<RoutineEntry> routines_;
+    std::vector<InvokeEntry> invokes_;
+    std::vector<PendingDestroy> pendingDestroy_;
+    std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
+    std::vector<SceneSystem*> systemOrder_;
+    int batchDepth_ = 0;
+    bool tearingDown_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,85 @@
+// Position, rotation and scale of a scene object, local to its parent, with world values derived.
+#pragma once
+
+#include "engine/Math.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+
+class GameObject;
+
+class Transform
+{
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    GameObject& gameObject() const { return owner_; }
+
+    // Hierarchy
+    Transform* parent() const { return parent_; }
+    void setParent(Transform* parent, bool keepWorldPose = true); // null makes it a root
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* child(int index) const;
+    Transform* find(std::string_view path) const; // "a/b/c" below this one, active or not
+    Transform* root();
+    bool isChildOf(const Transform* ancestor) const; // true for itself too
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+
+    // Local pose
+    Vector3 localPosition() const { return localPosition_; }
+    void setLocalPosition(const Vector3& p);
+    Quaternion localRotation() const { return localRotation_; }
+    void setLocalRotation(const Quaternion& q);
+    Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
+    void setLocalEulerAngles(const Vector3& degrees) { setLocalRotation(Euler(degrees)); }
+    Vector3 localScale() const { return localScale_; }
+    void setLocalScale(const Vector3& s);
+
+    // World pose
+    Vector3 position() const;
+    void setPosition(const Vector3& p);
+    Quaternion rotation() const;
+    void setRotation(const Quaternion& q);
+    Vector3 eulerAngles() const { return EulerAngles(rotation()); }
+    void setEulerAngles(const Vector3& degrees) { setRotation(Euler(degrees)); }
+    void setPositionAndRotation(const Vector3& p, const Quaternion& q);
+    Vector3 lossyScale() const;
+
+    Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
+    Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
+    Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
+
+    const Matrix4& localToWorld() const; // cached until the pose of this or a parent changes
+    Matrix4 worldToLocal() const;
+    Vector3 transformPoint(const Vector3& p) const;
+    Vector3 inverseTransformPoint(const Vector3& p) const;
+    Vector3 transformDirection(const Vector3& d) const;        // rotation only
+    Vector3 inverseTransformDirection(const Vector3& d) const; // rotation only
+
+    void translate(const Vector3& delta, bool inWorld = false);    // local axes unless inWorld
+    void rotate(const Vector3& eulerDegrees, bool inWorld = false); // about local axes unless inWorld
+    void lookAt(const Vector3& target, const Vector3& up = {0, 1, 0});
+
+    unsigned long long version() const { return version_; } // bumps whenever the world pose changes
+
+private:
+    void markDirty();
+
+    GameObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{0.0f};
+    Quaternion localRotation_{1, 0, 0, 0};
+    Vector3 localScale_{1.0f};
+    mutable Matrix4 world_{1.0f};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
+    mutable bool dirty_ = false;
+    unsigned long long version_ = 0;
+};
+
+} // namespace engine

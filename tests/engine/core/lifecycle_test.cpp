@@ -1,0 +1,206 @@
+// The component lifecycle, destruction, references, templates and scene loading.
+#include "support/TestApp.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace engine;
+using testing_support::TestApp;
+
+namespace
+{
+std::vector<std::string> journal;
+
+struct Recorder : Component
+{
+    std::string tag = "r";
+    int fixed = 0, updates = 0, lates = 0, quits = 0;
+    void Awake() override { journal.push_back(tag + ":Awake"); }
+    void OnEnable() override { journal.push_back(tag + ":OnEnable"); }
+    void Start() override { journal.push_back(tag + ":Start"); }
+    void FixedUpdate() override
+    {
+        if (fixed++ == 0)
+            journal.push_back(tag + ":FixedUpdate");
+    }
+    void Update() override
+    {
+        if (updates++ == 0)
+            journal.push_back(tag + ":Update");
+    }
+    void LateUpdate() override
+    {
+        if (lates++ == 0)
+            journal.push_back(tag + ":LateUpdate");
+    }
+    void OnDisable() override { journal.push_back(tag + ":OnDisable"); }
+    void OnApplicationQuit() override { ++quits; }
+    void OnDestroy() override { journal.push_back(tag + ":OnDestroy"); }
+};
+
+// Finds its sibling in Awake: only possible if the whole tree exists before anyone wakes.
+struct SiblingSeeker : Component
+{
+    bool sawSibling = false;
+    void Awake() override { sawSibling = gameObject().getComponent<Recorder>() != nullptr; }
+};
+} // namespace
+
+TEST(Lifecycle, AwakeThenStartBeforeTheFirstUpdateAndFiftyStepsASecond)
+{
+    journal.clear();
+    Recorder* r = nullptr;
+    TestApp app([&](Scene& s) { r = s.createObject("thing")->addComponent<Recorder>(); });
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    app.frames(60);
+    // the first 1/60 s frame is shorter than one 0.02 s step, so the first FixedUpdate comes next frame
+    const std::vector<std::string> expected{"r:Awake",  "r:OnEnable",   "r:Start",
+                                            "r:Update", "r:LateUpdate", "r:FixedUpdate"};
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(r->fixed, 50);
+    EXPECT_EQ(r->updates, 60);
+    EXPECT_EQ(r->lates, 60);
+}
+
+TEST(Lifecycle, InactiveObjectsWakeOnFirstActivationAndDisabledComponentsGetNoFrames)
+{
+    journal.clear();
+    GameObject* hidden = nullptr;
+    Recorder* off = nullptr;
+    TestApp app([&](Scene& s) {
+        hidden = s.createObject("hidden");
+        hidden->setActive(false);
+        hidden->addComponent<Recorder>()->tag = "h";
+        off = s.createObject("off")->addComponent<Recorder>();
+        off->tag = "o";
+        off->setEnabled(false);
+    });
+    app.frames(3);
+    EXPECT_EQ(journal, (std::vector<std::string>{"o:Awake"}));
+    EXPECT_EQ(off->updates, 0);
+    hidden->setActive(true);
+    app.frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"o:Awake", "h:Awake", "h:OnEnable", "h:Start", "h:FixedUpdate",
+                                                 "h:Update", "h:LateUpdate"}))
+        << "three frames of 1/60 s left the accumulator ready for a step";
+}
+
+TEST(Lifecycle, TemplateComponentsWakeTogetherAndFindEachOther)
+{
+    TestApp app;
+    Template car = [](Scene& s) {
+        GameObject* root = s.createObject("car");
+        auto* seeker = root->addComponent<SiblingSeeker>();
+        root->addComponent<Recorder>();
+        (void)seeker;
+        return root;
+    };
+    GameObject* made = Instantiate(car, {1, 2, 3}, Euler(0, 90, 0));
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->getComponent<SiblingSeeker>()->sawSibling);
+    EXPECT_NEAR(made->transform().position().z, 3.0f, 1e-5f);
+    EXPECT_NEAR(made->transform().eulerAngles().y, 90.0f, 1e-3f);
+}
+
+TEST(Destruction, RefReadsNullOnlyAfterTheFrameEnds)
+{
+    TestApp app;
+    GameObject* o = app.scene().createObject("coin");
+    GameObject* child = app.scene().createObject("light", &o->transform());
+    auto* r = o->addComponent<Recorder>();
+    Ref<GameObject> ref(o);
+    Ref<GameObject> childRef(child);
+    Ref<Recorder> compRef(r);
+    Destroy(o);
+    EXPECT_TRUE(ref) << "an object lives until the end of the frame";
+    app.frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef) << "children go with their parent";
+    EXPECT_FALSE(compRef);
+    EXPECT_EQ(Find("coin"), nullptr);
+}
+
+TEST(Destruction, DelayedAndComponentAlone)
+{
+    TestApp app;
+    GameObject* o = app.scene().createObject("ring");
+    auto* a = o->addComponent<Recorder>();
+    auto* b = o->addComponent<SiblingSeeker>();
+    Ref<Recorder> aRef(a);
+    Ref<SiblingSeeker> bRef(b);
+    Ref<GameObject> oRef(o);
+    Destroy(a);
+    app.frames(1);
+    EXPECT_FALSE(aRef);
+    EXPECT_TRUE(bRef);
+    EXPECT_EQ(o->getComponent<Recorder>(), nullptr);
+
+    Destroy(o, 1.0f);
+    app.seconds(0.9f);
+    EXPECT_TRUE(oRef);
+    app.seconds(0.2f);
+    EXPECT_FALSE(oRef);
+}
+
+TEST(Scenes, LoadAtTheEndOfTheFrameWithLookupByNameAndTag)
+{
+    TestApp app;
+    Application::RegisterScene(2, [](Scene& s) {
+        s.createObject("Game_controller");
+        s.createObject("car1")->setTag("Vehicle");
+        s.createObject("car2")->setTag("Vehicle");
+        GameObject* hidden = s.createObject("car3");
+        hidden->setTag("Vehicle");
+        hidden->setActive(false);
+        GameObject* ui = s.createObject("Canvas");
+        s.createObject("panel", &ui->transform());
+    });
+    Application::LoadScene(2);
+    EXPECT_EQ(Application::activeScene()->buildIndex(), 0) << "the switch waits for the end of the frame";
+    app.frames(1);
+    EXPECT_EQ(Application::activeScene()->buildIndex(), 2);
+    EXPECT_NE(Find("Game_controller"), nullptr);
+    EXPECT_EQ(FindGameObjectsWithTag("Vehicle").size(), 2u) << "inactive objects are not found";
+    EXPECT_EQ(Find("car3"), nullptr);
+    EXPECT_NE(Application::activeScene()->findAny("car3"), nullptr);
+    EXPECT_NE(Find("Canvas/panel"), nullptr);
+}
+
+TEST(Quit, HeadlessEndAndSignalsCallApplicationQuitOnce)
+{
+    for (int viaSignal = 0; viaSignal < 2; ++viaSignal)
+    {
+        Recorder* r = nullptr;
+        int quits = -1;
+        struct Watch : Component
+        {
+            Recorder** r;
+            int* out;
+            void OnDestroy() override { *out = (*r)->quits; }
+        };
+        {
+            TestApp app([&](Scene& s) {
+                GameObject* o = s.createObject("q");
+                r = o->addComponent<Recorder>();
+                auto* w = o->addComponent<Watch>();
+                w->r = &r;
+                w->out = &quits;
+            });
+            AppConfig c = Application::config();
+            if (viaSignal)
+            {
+                app.frames(2);
+                std::raise(SIGTERM);
+                app.frames(1);
+                EXPECT_TRUE(Application::quitting());
+            }
+            Application::Shutdown(); // the end of a run
+            Application::Shutdown(); // a second call changes nothing
+        }
+        EXPECT_EQ(quits, 1) << (viaSignal ? "SIGTERM" : "end of run");
+    }
+}

@@ -1,0 +1,61 @@
+// A headless application for platform and game tests: a fresh data directory, one seed,
+// quiet log, and a scene built by the test.
+#pragma once
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/Time.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+namespace testing_support
+{
+
+inline std::string FreshDir(const std::string& label)
+{
+    static int counter = 0;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("kelmirad-test-" + label + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+struct TestApp
+{
+    std::string dataDir;
+
+    explicit TestApp(std::function<void(engine::Scene&)> build = {}, const std::string& label = "app",
+                     uint64_t seed = 1)
+    {
+        dataDir = FreshDir(label);
+        engine::AppConfig c;
+        c.headless = true;
+        c.dataDir = dataDir;
+        c.seed = seed;
+        c.seedGiven = true;
+        c.quietLog = true;
+        engine::Application::Start(c);
+        engine::Application::RegisterScene(0, build ? build : [](engine::Scene&) {});
+        engine::Application::LoadSceneNow(0);
+    }
+    ~TestApp()
+    {
+        engine::Application::Shutdown();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+
+    engine::Scene& scene() { return *engine::Application::activeScene(); }
+    void frames(int n, float dt = engine::Application::kHeadlessFrameTime)
+    {
+        for (int i = 0; i < n; ++i)
+            engine::Application::Frame(dt);
+    }
+    void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
+};
+
+} // namespace testing_support
