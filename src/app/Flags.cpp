@@ -11,6 +11,13 @@ template <class T> bool ParseNumber(const std::string& text, T& out)
     auto r = std::from_chars(text.data(), text.data() + text.size(), out);
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
+
+bool ParseSize(const std::string& text, int& w, int& h)
+{
+    const size_t x = text.find('x');
+    return x != std::string::npos && ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) &&
+           w >= 160 && h >= 120 && w <= 16384 && h <= 16384;
+}
 } // namespace
 
 const char* Usage()
@@ -27,7 +34,13 @@ const char* Usage()
            "  --lang CODE         the device language the game sees (ru, en, uk …)\n"
            "  --memory-mb N       the device memory the game sees, in megabytes\n"
            "  --scene INDEX       start in this scene (0 logo, 1 start menu, 2 town, 3 story reset)\n"
-           "  --quiet             keep the debug log out of the terminal (it still goes to the log file)\n";
+           "  --quiet             keep the debug log out of the terminal (it still goes to the log file)\n"
+           "  --window WxH        the window's size (default 1280x720)\n"
+           "  --fullscreen        start in fullscreen (F11 switches)\n"
+           "  --screen WxH        the screen size the game lays out for, also headless\n"
+           "  --script FILE       play the game from a script (see the README)\n"
+           "  --offline           no network for web requests and the ad networks\n"
+           "  --dump-sounds DIR   write every synthesised sound as a WAV file into DIR and quit\n";
 }
 
 Flags ParseFlags(const std::vector<std::string>& args)
@@ -89,6 +102,30 @@ Flags ParseFlags(const std::vector<std::string>& args)
             if ((v = value(i, a)) && (!ParseNumber(*v, f.config.firstScene) || f.config.firstScene < 0 ||
                                       f.config.firstScene > 3))
                 f.error = "--scene wants a build index from 0 to 3, not '" + *v + "'";
+        }
+        else if (a == "--window")
+        {
+            if ((v = value(i, a)) && !ParseSize(*v, f.config.windowWidth, f.config.windowHeight))
+                f.error = "--window wants WIDTHxHEIGHT such as 1280x720, not '" + *v + "'";
+        }
+        else if (a == "--screen")
+        {
+            if ((v = value(i, a)) && !ParseSize(*v, f.config.screenWidth, f.config.screenHeight))
+                f.error = "--screen wants WIDTHxHEIGHT such as 1920x1080, not '" + *v + "'";
+        }
+        else if (a == "--fullscreen")
+            f.config.fullscreen = true;
+        else if (a == "--offline")
+            f.config.offline = true;
+        else if (a == "--script")
+        {
+            if ((v = value(i, a)))
+                f.config.script = *v;
+        }
+        else if (a == "--dump-sounds")
+        {
+            if ((v = value(i, a)))
+                f.config.dumpSoundsDir = *v;
         }
         else
             f.error = "unknown option '" + a + "'";

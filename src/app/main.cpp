@@ -26,6 +26,10 @@ int main(int argc, char** argv)
         return 0;
     }
     engine::Application::Start(flags.config);
+
+    // Services of the platform rooms, in frame order (each room adds its line here).
+    // -- services --
+
     scenes::RegisterAll();
     return engine::Application::Run();
 }

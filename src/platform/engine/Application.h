@@ -23,6 +23,16 @@ struct AppConfig
     int memoryMB = 0;         // --memory-mb
     int firstScene = 0;
     bool quietLog = false;    // no stderr echo (the log file still gets every line)
+
+    // Read by the rooms that own them.
+    int windowWidth = 1280;   // --window WxH
+    int windowHeight = 720;
+    bool fullscreen = false;  // --fullscreen
+    int screenWidth = 0;      // --screen WxH: the screen size the game sees (0: the window's; 1920x1080 headless)
+    int screenHeight = 0;
+    bool offline = false;     // --offline: no network for web requests and the ad networks
+    std::string script;       // --script FILE
+    std::string dumpSoundsDir; // --dump-sounds DIR
 };
 
 // Something that lives for the whole run and hooks into the frame: the window, the sound
