@@ -41,10 +41,12 @@ void BareSqliteInsert(benchmark::State& state)
     sqlite3_busy_timeout(db, 5000);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
     sqlite3_exec(db,
-                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID",
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL) "
+                 "WITHOUT ROWID",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* put = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1, &put, nullptr);
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1, &put,
+                       nullptr);
     int i = 0;
     for (auto _ : state)
     {
@@ -52,8 +54,7 @@ void BareSqliteInsert(benchmark::State& state)
         sqlite3_bind_text(put, 1, "moneys_save", -1, SQLITE_STATIC);
         sqlite3_bind_int(put, 2, 0);
         sqlite3_bind_int64(put, 3, ++i);
-        if (sqlite3_step(put) != SQLITE_DONE)
-            state.SkipWithError("insert failed");
+        if (sqlite3_step(put) != SQLITE_DONE) state.SkipWithError("insert failed");
     }
     sqlite3_finalize(put);
     sqlite3_close(db);

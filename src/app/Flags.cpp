@@ -15,8 +15,8 @@ template <class T> bool ParseNumber(const std::string& text, T& out)
 bool ParseSize(const std::string& text, int& w, int& h)
 {
     const size_t x = text.find('x');
-    return x != std::string::npos && ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) &&
-           w >= 160 && h >= 120 && w <= 16384 && h <= 16384;
+    return x != std::string::npos && ParseNumber(text.substr(0, x), w) &&
+           ParseNumber(text.substr(x + 1), h) && w >= 160 && h >= 120 && w <= 16384 && h <= 16384;
 }
 } // namespace
 
@@ -46,7 +46,8 @@ const char* Usage()
 Flags ParseFlags(const std::vector<std::string>& args)
 {
     Flags f;
-    auto value = [&](size_t& i, const std::string& flag) -> const std::string* {
+    auto value = [&](size_t& i, const std::string& flag) -> const std::string*
+    {
         if (i + 1 >= args.size())
         {
             f.error = flag + " needs a value";
@@ -78,8 +79,7 @@ Flags ParseFlags(const std::vector<std::string>& args)
         }
         else if (a == "--data-dir")
         {
-            if ((v = value(i, a)))
-                f.config.dataDir = *v;
+            if ((v = value(i, a))) f.config.dataDir = *v;
         }
         else if (a == "--seed")
         {
@@ -89,8 +89,7 @@ Flags ParseFlags(const std::vector<std::string>& args)
         }
         else if (a == "--lang")
         {
-            if ((v = value(i, a)))
-                f.config.language = *v;
+            if ((v = value(i, a))) f.config.language = *v;
         }
         else if (a == "--memory-mb")
         {
@@ -99,8 +98,8 @@ Flags ParseFlags(const std::vector<std::string>& args)
         }
         else if (a == "--scene")
         {
-            if ((v = value(i, a)) && (!ParseNumber(*v, f.config.firstScene) || f.config.firstScene < 0 ||
-                                      f.config.firstScene > 3))
+            if ((v = value(i, a)) &&
+                (!ParseNumber(*v, f.config.firstScene) || f.config.firstScene < 0 || f.config.firstScene > 3))
                 f.error = "--scene wants a build index from 0 to 3, not '" + *v + "'";
         }
         else if (a == "--window")
@@ -119,13 +118,11 @@ Flags ParseFlags(const std::vector<std::string>& args)
             f.config.offline = true;
         else if (a == "--script")
         {
-            if ((v = value(i, a)))
-                f.config.script = *v;
+            if ((v = value(i, a))) f.config.script = *v;
         }
         else if (a == "--dump-sounds")
         {
-            if ((v = value(i, a)))
-                f.config.dumpSoundsDir = *v;
+            if ((v = value(i, a))) f.config.dumpSoundsDir = *v;
         }
         else
             f.error = "unknown option '" + a + "'";

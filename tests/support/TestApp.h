@@ -17,8 +17,9 @@ namespace testing_support
 inline std::string FreshDir(const std::string& label)
 {
     static int counter = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("kelmirad-test-" + label + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    auto dir =
+        std::filesystem::temp_directory_path() /
+        ("kelmirad-test-" + label + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
@@ -39,7 +40,8 @@ struct TestApp
         c.seedGiven = true;
         c.quietLog = true;
         engine::Application::Start(c);
-        engine::Application::RegisterScene(0, build ? build : [](engine::Scene&) {});
+        engine::Application::RegisterScene(
+            0, build ? build : [](engine::Scene&) {});
         engine::Application::LoadSceneNow(0);
     }
     ~TestApp()

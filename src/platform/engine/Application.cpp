@@ -38,15 +38,16 @@ AppState& State()
 }
 
 volatile std::sig_atomic_t signalled = 0;
-void OnSignal(int) { signalled = 1; }
+void OnSignal(int)
+{
+    signalled = 1;
+}
 } // namespace
 
 std::string Application::ResolveDataDir(const std::string& flag)
 {
-    if (!flag.empty())
-        return flag;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/kelmirad";
+    if (!flag.empty()) return flag;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/kelmirad";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/kelmirad";
     return "./kelmirad-data";
@@ -63,7 +64,9 @@ void Application::Start(const AppConfig& config)
     s.pendingScene = -1;
     SharedValues::ResetAll();
     Time::ResetAll();
-    Random::Seed(config.seedGiven ? config.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Random::Seed(config.seedGiven
+                     ? config.seed
+                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Device::SetLanguageOverride(config.language);
     Device::SetMemoryOverride(config.memoryMB);
 
@@ -79,15 +82,39 @@ void Application::Start(const AppConfig& config)
     std::signal(SIGTERM, OnSignal);
 }
 
-const AppConfig& Application::config() { return State().config; }
-const std::string& Application::dataDir() { return State().dataDir; }
-bool Application::headless() { return State().config.headless; }
+const AppConfig& Application::config()
+{
+    return State().config;
+}
+const std::string& Application::dataDir()
+{
+    return State().dataDir;
+}
+bool Application::headless()
+{
+    return State().config.headless;
+}
 
-void Application::RegisterScene(int buildIndex, SceneBuilder builder) { State().builders[buildIndex] = std::move(builder); }
-void Application::LoadScene(int buildIndex) { State().pendingScene = buildIndex; }
-Scene* Application::activeScene() { return State().scene.get(); }
-void Application::AddService(std::shared_ptr<AppService> service) { State().services.push_back(std::move(service)); }
-void Application::RemoveServices() { State().services.clear(); }
+void Application::RegisterScene(int buildIndex, SceneBuilder builder)
+{
+    State().builders[buildIndex] = std::move(builder);
+}
+void Application::LoadScene(int buildIndex)
+{
+    State().pendingScene = buildIndex;
+}
+Scene* Application::activeScene()
+{
+    return State().scene.get();
+}
+void Application::AddService(std::shared_ptr<AppService> service)
+{
+    State().services.push_back(std::move(service));
+}
+void Application::RemoveServices()
+{
+    State().services.clear();
+}
 
 void Application::LoadSceneNow(int buildIndex)
 {
@@ -102,8 +129,7 @@ void Application::LoadSceneNow(int buildIndex)
     s.scene = std::make_unique<Scene>(buildIndex);
     s.accumulator = 0.0;
     s.scene->beginBatch();
-    if (it != s.builders.end())
-        it->second(*s.scene);
+    if (it != s.builders.end()) it->second(*s.scene);
     s.scene->endBatch();
     Debug::Log("scene " + std::to_string(buildIndex) + " loaded");
     for (size_t i = 0; i < s.services.size(); ++i)
@@ -159,12 +185,17 @@ void Application::Frame(float dt)
     if (s.scene)
         for (size_t i = 0; i < s.services.size(); ++i)
             s.services[i]->afterFrame(*s.scene);
-    if (signalled)
-        s.quit = true;
+    if (signalled) s.quit = true;
 }
 
-void Application::Quit() { State().quit = true; }
-bool Application::quitting() { return State().quit || signalled; }
+void Application::Quit()
+{
+    State().quit = true;
+}
+bool Application::quitting()
+{
+    return State().quit || signalled;
+}
 void Application::ExitWith(int status)
 {
     State().exitStatus = status;
@@ -174,8 +205,7 @@ void Application::ExitWith(int status)
 int Application::Run()
 {
     AppState& s = State();
-    if (!s.scene)
-        LoadSceneNow(s.config.firstScene);
+    if (!s.scene) LoadSceneNow(s.config.firstScene);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     long long frames = 0;
@@ -191,10 +221,8 @@ int Application::Run()
         }
         Frame(dt);
         ++frames;
-        if (s.config.frames >= 0 && frames >= s.config.frames)
-            break;
-        if (s.config.seconds >= 0.0 && Time::timeAsDouble() + 1e-9 >= s.config.seconds)
-            break;
+        if (s.config.frames >= 0 && frames >= s.config.frames) break;
+        if (s.config.seconds >= 0.0 && Time::timeAsDouble() + 1e-9 >= s.config.seconds) break;
     }
     Shutdown();
     return s.exitStatus;
@@ -233,7 +261,8 @@ std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag)
     return s ? s->findAllWithTag(tag) : std::vector<GameObject*>{};
 }
 
-GameObject* Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation, Transform* parent)
+GameObject* Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent)
 {
     Scene* s = Application::activeScene();
     return s ? s->instantiate(t, position, rotation, parent) : nullptr;
@@ -241,14 +270,12 @@ GameObject* Instantiate(const Template& t, const Vector3& position, const Quater
 
 void Destroy(GameObject* object, float delaySeconds)
 {
-    if (object)
-        object->scene().destroy(object, delaySeconds);
+    if (object) object->scene().destroy(object, delaySeconds);
 }
 
 void Destroy(Component* component)
 {
-    if (component)
-        component->scene().destroy(component);
+    if (component) component->scene().destroy(component);
 }
 
 } // namespace engine

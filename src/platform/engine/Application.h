@@ -14,24 +14,24 @@ namespace engine
 struct AppConfig
 {
     bool headless = false;
-    long long frames = -1;    // stop after this many frames (-1: no limit)
-    double seconds = -1.0;    // stop after this many game seconds (-1: no limit)
-    std::string dataDir;      // empty: $XDG_DATA_HOME/kelmirad or ~/.local/share/kelmirad
+    long long frames = -1; // stop after this many frames (-1: no limit)
+    double seconds = -1.0; // stop after this many game seconds (-1: no limit)
+    std::string dataDir;   // empty: $XDG_DATA_HOME/kelmirad or ~/.local/share/kelmirad
     uint64_t seed = 0;
     bool seedGiven = false;
-    std::string language;     // --lang
-    int memoryMB = 0;         // --memory-mb
+    std::string language; // --lang
+    int memoryMB = 0;     // --memory-mb
     int firstScene = 0;
-    bool quietLog = false;    // no stderr echo (the log file still gets every line)
+    bool quietLog = false; // no stderr echo (the log file still gets every line)
 
     // Read by the rooms that own them.
-    int windowWidth = 1280;   // --window WxH
+    int windowWidth = 1280; // --window WxH
     int windowHeight = 720;
-    bool fullscreen = false;  // --fullscreen
-    int screenWidth = 0;      // --screen WxH: the screen size the game sees (0: the window's; 1920x1080 headless)
+    bool fullscreen = false; // --fullscreen
+    int screenWidth = 0; // --screen WxH: the screen size the game sees (0: the window's; 1920x1080 headless)
     int screenHeight = 0;
-    bool offline = false;     // --offline: no network for web requests and the ad networks
-    std::string script;       // --script FILE
+    bool offline = false;      // --offline: no network for web requests and the ad networks
+    std::string script;        // --script FILE
     std::string dumpSoundsDir; // --dump-sounds DIR
 };
 
@@ -41,12 +41,12 @@ class AppService
 {
 public:
     virtual ~AppService() = default;
-    virtual void beginFrame() {}              // before input: pump events
-    virtual void input() {}                   // after events: hand input to the scene
-    virtual void render(Scene&) {}            // the frame's last phase
-    virtual void afterFrame(Scene&) {}        // after the scene switch, before the next frame
-    virtual void sceneLoaded(Scene&) {}       // a scene has just been built and woken
-    virtual void shutdown() {}                // before the scene is torn down
+    virtual void beginFrame() {}        // before input: pump events
+    virtual void input() {}             // after events: hand input to the scene
+    virtual void render(Scene&) {}      // the frame's last phase
+    virtual void afterFrame(Scene&) {}  // after the scene switch, before the next frame
+    virtual void sceneLoaded(Scene&) {} // a scene has just been built and woken
+    virtual void shutdown() {}          // before the scene is torn down
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
@@ -59,12 +59,12 @@ public:
 
     // Resets the process-wide values, time and random; opens the log and the preference store.
     static void Start(const AppConfig& config);
-    static int Run();                   // frames until quit; returns the exit status
-    static void Frame(float dt);        // one whole frame
-    static void Shutdown();             // OnApplicationQuit once, then the scene goes
-    static void Quit();                 // ends the run after this frame
+    static int Run();            // frames until quit; returns the exit status
+    static void Frame(float dt); // one whole frame
+    static void Shutdown();      // OnApplicationQuit once, then the scene goes
+    static void Quit();          // ends the run after this frame
     static bool quitting();
-    static void ExitWith(int status);   // quit with this exit status
+    static void ExitWith(int status); // quit with this exit status
 
     static const AppConfig& config();
     static const std::string& dataDir();
@@ -82,7 +82,7 @@ public:
 };
 
 // The game's door to the active scene.
-GameObject* Find(std::string_view nameOrPath);              // the active object with this name or path
+GameObject* Find(std::string_view nameOrPath); // the active object with this name or path
 GameObject* FindWithTag(std::string_view tag);
 std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 GameObject* Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation,

@@ -4,8 +4,8 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <typeinfo>
 
 namespace engine
@@ -13,21 +13,24 @@ namespace engine
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-Scene& Component::scene() const { return owner_->scene(); }
+Transform& Component::transform() const
+{
+    return owner_->transform();
+}
+Scene& Component::scene() const
+{
+    return owner_->scene();
+}
 
 void Component::setEnabled(bool on)
 {
-    if (enabled_ == on)
-        return;
+    if (enabled_ == on) return;
     enabled_ = on;
-    if (!awoken_ || !owner_->activeInHierarchy())
-        return;
+    if (!awoken_ || !owner_->activeInHierarchy()) return;
     if (on)
     {
         OnEnable();
-        if (!started_)
-            scene().pendingStart_.push_back(this);
+        if (!started_) scene().pendingStart_.push_back(this);
     }
     else
     {
@@ -35,7 +38,10 @@ void Component::setEnabled(bool on)
     }
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && !destroying_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const
+{
+    return enabled_ && !destroying_ && owner_->activeInHierarchy();
+}
 
 std::string Component::typeName() const
 {
@@ -75,25 +81,37 @@ void Component::StartRoutine(const std::string& name, Routine r)
     scene().startRoutine(this, name, std::move(r));
 }
 
-void Component::StopRoutine(const std::string& name) { scene().stopRoutines(this, &name); }
-void Component::StopAllRoutines() { scene().stopRoutines(this, nullptr); }
-bool Component::IsRoutineRunning(const std::string& name) const { return scene().isRoutineRunning(this, name); }
+void Component::StopRoutine(const std::string& name)
+{
+    scene().stopRoutines(this, &name);
+}
+void Component::StopAllRoutines()
+{
+    scene().stopRoutines(this, nullptr);
+}
+bool Component::IsRoutineRunning(const std::string& name) const
+{
+    return scene().isRoutineRunning(this, name);
+}
 
 void Component::Expose(const std::string& name, std::function<void()> op)
 {
-    operations_[name] = [op = std::move(op)](std::string_view) {
+    operations_[name] = [op = std::move(op)](std::string_view)
+    {
         op();
         return true;
     };
 }
 
-bool Component::HasOperation(const std::string& name) const { return operations_.count(name) != 0; }
+bool Component::HasOperation(const std::string& name) const
+{
+    return operations_.count(name) != 0;
+}
 
 bool Component::Call(const std::string& name, std::string_view argument)
 {
     auto it = operations_.find(name);
-    if (it == operations_.end())
-        return false;
+    if (it == operations_.end()) return false;
     auto op = it->second; // the operation may replace its own entry
     return op(argument);
 }
@@ -106,14 +124,26 @@ std::vector<std::string> Component::OperationNames() const
     return out;
 }
 
-void Component::Invoke(const std::string& name, float delaySeconds) { scene().addInvoke(this, name, delaySeconds, 0.0f); }
+void Component::Invoke(const std::string& name, float delaySeconds)
+{
+    scene().addInvoke(this, name, delaySeconds, 0.0f);
+}
 void Component::InvokeRepeating(const std::string& name, float delaySeconds, float repeatSeconds)
 {
     scene().addInvoke(this, name, delaySeconds, repeatSeconds > 0.0f ? repeatSeconds : 0.0001f);
 }
-void Component::CancelInvoke(const std::string& name) { scene().cancelInvokes(this, &name); }
-void Component::CancelInvoke() { scene().cancelInvokes(this, nullptr); }
-bool Component::IsInvoking(const std::string& name) const { return scene().isInvoking(this, name); }
+void Component::CancelInvoke(const std::string& name)
+{
+    scene().cancelInvokes(this, &name);
+}
+void Component::CancelInvoke()
+{
+    scene().cancelInvokes(this, nullptr);
+}
+bool Component::IsInvoking(const std::string& name) const
+{
+    return scene().isInvoking(this, name);
+}
 
 bool Component::ParseArgument(std::string_view text, int& out)
 {

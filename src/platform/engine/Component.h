@@ -75,16 +75,20 @@ public:
     template <class C> void Expose(const std::string& name, void (C::*op)())
     {
         C* self = static_cast<C*>(this);
-        operations_[name] = [self, op](std::string_view) { (self->*op)(); return true; };
+        operations_[name] = [self, op](std::string_view)
+        {
+            (self->*op)();
+            return true;
+        };
     }
     template <class C, class A> void Expose(const std::string& name, void (C::*op)(A))
     {
         C* self = static_cast<C*>(this);
-        operations_[name] = [self, op](std::string_view arg) {
+        operations_[name] = [self, op](std::string_view arg)
+        {
             using T = std::remove_cvref_t<A>;
             T value{};
-            if (!ParseArgument(arg, value))
-                return false;
+            if (!ParseArgument(arg, value)) return false;
             (self->*op)(value);
             return true;
         };

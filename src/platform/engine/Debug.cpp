@@ -24,8 +24,7 @@ void Write(std::string_view prefix, std::string_view line)
     LogState& s = State();
     std::string text(prefix);
     text.append(line);
-    if (s.echo)
-        std::fprintf(stderr, "%s\n", text.c_str());
+    if (s.echo) std::fprintf(stderr, "%s\n", text.c_str());
     if (s.file)
     {
         std::fprintf(s.file, "%s\n", text.c_str());
@@ -41,9 +40,18 @@ void Write(std::string_view prefix, std::string_view line)
 }
 } // namespace
 
-void Debug::Log(std::string_view line) { Write("", line); }
-void Debug::LogWarning(std::string_view line) { Write("warning: ", line); }
-void Debug::LogError(std::string_view line) { Write("error: ", line); }
+void Debug::Log(std::string_view line)
+{
+    Write("", line);
+}
+void Debug::LogWarning(std::string_view line)
+{
+    Write("warning: ", line);
+}
+void Debug::LogError(std::string_view line)
+{
+    Write("error: ", line);
+}
 
 void Debug::OpenFile(const std::string& path)
 {
@@ -53,13 +61,18 @@ void Debug::OpenFile(const std::string& path)
 
 void Debug::CloseFile()
 {
-    if (State().file)
-        std::fclose(State().file);
+    if (State().file) std::fclose(State().file);
     State().file = nullptr;
 }
 
-void Debug::SetEcho(bool toStderr) { State().echo = toStderr; }
-std::vector<std::string> Debug::Lines() { return State().lines; }
+void Debug::SetEcho(bool toStderr)
+{
+    State().echo = toStderr;
+}
+std::vector<std::string> Debug::Lines()
+{
+    return State().lines;
+}
 
 std::vector<std::string> Debug::TakeNewLines()
 {
@@ -72,8 +85,7 @@ std::vector<std::string> Debug::TakeNewLines()
 bool Debug::Contains(std::string_view text)
 {
     for (const auto& l : State().lines)
-        if (l.find(text) != std::string::npos)
-            return true;
+        if (l.find(text) != std::string::npos) return true;
     return false;
 }
 

@@ -17,10 +17,10 @@ public:
 
     static void OpenFile(const std::string& path); // truncates; lines go there from now on
     static void CloseFile();
-    static void SetEcho(bool toStderr);            // stderr echo, on by default
-    static std::vector<std::string> Lines();       // every line since the last clear
+    static void SetEcho(bool toStderr);             // stderr echo, on by default
+    static std::vector<std::string> Lines();        // every line since the last clear
     static std::vector<std::string> TakeNewLines(); // lines since the previous call
-    static bool Contains(std::string_view text);   // a line since the last clear holds text
+    static bool Contains(std::string_view text);    // a line since the last clear holds text
     static void Clear();
 };
 

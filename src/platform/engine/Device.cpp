@@ -27,49 +27,54 @@ std::string Device::LanguageFromLocale(const std::string& locale)
     std::string code;
     for (char c : locale)
     {
-        if (!std::isalpha(static_cast<unsigned char>(c)))
-            break;
+        if (!std::isalpha(static_cast<unsigned char>(c))) break;
         code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    if (code.empty() || code == "c" || code == "posix")
-        return "en";
+    if (code.empty() || code == "c" || code == "posix") return "en";
     return code;
 }
 
 std::string Device::Language()
 {
-    if (!languageOverride.empty())
-        return LanguageFromLocale(languageOverride);
+    if (!languageOverride.empty()) return LanguageFromLocale(languageOverride);
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (const char* v = std::getenv(var); v && *v)
-            return LanguageFromLocale(v);
+        if (const char* v = std::getenv(var); v && *v) return LanguageFromLocale(v);
     return "en";
 }
 
 int Device::SystemMemoryMB()
 {
-    if (memoryOverride > 0)
-        return memoryOverride;
+    if (memoryOverride > 0) return memoryOverride;
     std::ifstream in("/proc/meminfo");
     std::string key;
     long long kb = 0;
     std::string unit;
     while (in >> key >> kb >> unit)
-        if (key == "MemTotal:")
-            return static_cast<int>(kb / 1024);
+        if (key == "MemTotal:") return static_cast<int>(kb / 1024);
     return 0;
 }
 
-void Device::SetLanguageOverride(std::string code) { languageOverride = std::move(code); }
-void Device::SetMemoryOverride(int megabytes) { memoryOverride = megabytes; }
-void Device::SetUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener = std::move(opener); }
+void Device::SetLanguageOverride(std::string code)
+{
+    languageOverride = std::move(code);
+}
+void Device::SetMemoryOverride(int megabytes)
+{
+    memoryOverride = megabytes;
+}
+void Device::SetUrlOpener(std::function<bool(const std::string&)> opener)
+{
+    urlOpener = std::move(opener);
+}
 
 bool Device::IsOpenableUrl(const std::string& url)
 {
     std::string lower = url.substr(0, 8);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     const bool scheme = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
-    const bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+    const bool clean =
+        std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
     const size_t hostAt = url.find("://") + 3;
     return scheme && clean && url.size() > hostAt;
 }
@@ -81,8 +86,7 @@ bool Device::OpenURL(const std::string& url)
         Debug::LogWarning("refused to open an address that is not a plain http or https link: " + url);
         return false;
     }
-    if (urlOpener)
-        return urlOpener(url);
+    if (urlOpener) return urlOpener(url);
     // The address is one argument to xdg-open; no shell ever sees it.
     pid_t pid = 0;
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};

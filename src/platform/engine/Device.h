@@ -10,12 +10,12 @@ namespace engine
 class Device
 {
 public:
-    static std::string Language();      // two-letter code from --lang, LC_ALL, LC_MESSAGES or LANG; "en" for C
-    static int SystemMemoryMB();        // from --memory-mb or /proc/meminfo
+    static std::string Language(); // two-letter code from --lang, LC_ALL, LC_MESSAGES or LANG; "en" for C
+    static int SystemMemoryMB();   // from --memory-mb or /proc/meminfo
     static bool OpenURL(const std::string& url); // http and https only, through xdg-open without a shell
 
-    static void SetLanguageOverride(std::string code);  // empty clears it
-    static void SetMemoryOverride(int megabytes);       // 0 clears it
+    static void SetLanguageOverride(std::string code); // empty clears it
+    static void SetMemoryOverride(int megabytes);      // 0 clears it
     // Runs instead of xdg-open (scripted and test runs record the address instead of opening it).
     static void SetUrlOpener(std::function<bool(const std::string&)> opener);
     static std::string LanguageFromLocale(const std::string& locale); // "ru_RU.UTF-8" -> "ru"

@@ -5,7 +5,8 @@
 namespace engine
 {
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(*this)
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(scene), name_(std::move(name)), transform_(*this)
 {
 }
 
@@ -28,13 +29,15 @@ std::string GameObject::path() const
 
 void GameObject::setActive(bool active)
 {
-    if (activeSelf_ == active)
-        return;
+    if (activeSelf_ == active) return;
     activeSelf_ = active;
     applyActiveChange();
 }
 
-void GameObject::onParentChanged() { applyActiveChange(); }
+void GameObject::onParentChanged()
+{
+    applyActiveChange();
+}
 
 void GameObject::applyActiveChange()
 {
@@ -52,8 +55,7 @@ void GameObject::refreshActive(bool parentActive, std::vector<GameObject*>& acti
                                std::vector<GameObject*>& deactivated)
 {
     const bool now = parentActive && activeSelf_;
-    if (now != activeInHierarchy_)
-        (now ? activated : deactivated).push_back(this);
+    if (now != activeInHierarchy_) (now ? activated : deactivated).push_back(this);
     activeInHierarchy_ = now;
     for (Transform* c : transform_.children())
         c->gameObject().refreshActive(now, activated, deactivated);
@@ -70,8 +72,7 @@ void GameObject::attach(std::unique_ptr<Component> c)
 Component* GameObject::componentByType(std::string_view typeName) const
 {
     for (const auto& c : components_)
-        if (!c->destroying_ && c->typeName() == typeName)
-            return c.get();
+        if (!c->destroying_ && c->typeName() == typeName) return c.get();
     return nullptr;
 }
 

@@ -48,27 +48,22 @@ public:
     template <class T> T* getComponent() const
     {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_)
-                return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> getComponents() const
     {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_)
-                out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
         return out;
     }
     template <class T> T* getComponentInChildren(bool includeInactive = false)
     {
-        if (!includeInactive && !activeInHierarchy_)
-            return nullptr;
-        if (T* t = getComponent<T>())
-            return t;
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = getComponent<T>()) return t;
         for (Transform* c : transform_.children())
-            if (T* t = c->gameObject().getComponentInChildren<T>(includeInactive))
-                return t;
+            if (T* t = c->gameObject().getComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false)
@@ -80,8 +75,7 @@ public:
     template <class T> T* getComponentInParent()
     {
         for (Transform* t = &transform_; t; t = t->parent())
-            if (T* c = t->gameObject().getComponent<T>())
-                return c;
+            if (T* c = t->gameObject().getComponent<T>()) return c;
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -93,8 +87,7 @@ private:
     friend class Component;
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive)
     {
-        if (!includeInactive && !activeInHierarchy_)
-            return;
+        if (!includeInactive && !activeInHierarchy_) return;
         for (T* t : getComponents<T>())
             out.push_back(t);
         for (Transform* c : transform_.children())

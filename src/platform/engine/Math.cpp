@@ -14,16 +14,17 @@ Quaternion Euler(float x, float y, float z)
     return glm::normalize(qy * qx * qz);
 }
 
-Quaternion Euler(const Vector3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+Quaternion Euler(const Vector3& degrees)
+{
+    return Euler(degrees.x, degrees.y, degrees.z);
+}
 
 static float Wrap360(float degrees)
 {
     float d = std::fmod(degrees, 360.0f);
-    if (d < 0.0f)
-        d += 360.0f;
+    if (d < 0.0f) d += 360.0f;
     // fmod of a tiny negative gives 360 after the add; keep the range half-open
-    if (d >= 360.0f)
-        d -= 360.0f;
+    if (d >= 360.0f) d -= 360.0f;
     return d;
 }
 
@@ -57,20 +58,20 @@ Quaternion AngleAxis(float degrees, const Vector3& axis)
 Quaternion LookRotation(const Vector3& forward, const Vector3& up)
 {
     Vector3 f = Normalized(forward);
-    if (glm::dot(f, f) < 1e-12f)
-        return Quaternion(1, 0, 0, 0);
+    if (glm::dot(f, f) < 1e-12f) return Quaternion(1, 0, 0, 0);
     Vector3 r = glm::cross(up, f);
-    if (glm::dot(r, r) < 1e-12f)
-        r = glm::cross(Vector3(0, 0, 1), f); // looking straight up or down
-    if (glm::dot(r, r) < 1e-12f)
-        r = Vector3(1, 0, 0);
+    if (glm::dot(r, r) < 1e-12f) r = glm::cross(Vector3(0, 0, 1), f); // looking straight up or down
+    if (glm::dot(r, r) < 1e-12f) r = Vector3(1, 0, 0);
     r = glm::normalize(r);
     const Vector3 u = glm::cross(f, r);
     glm::mat3 m(r, u, f); // columns: local x, y, z in world terms
     return glm::normalize(glm::quat_cast(m));
 }
 
-Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
+Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t)
+{
+    return glm::slerp(a, b, Clamp01(t));
+}
 
 float Angle(const Quaternion& a, const Quaternion& b)
 {
@@ -81,30 +82,36 @@ float Angle(const Quaternion& a, const Quaternion& b)
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees)
 {
     const float angle = Angle(from, to);
-    if (angle < 1e-4f)
-        return to;
+    if (angle < 1e-4f) return to;
     return glm::slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
-float Repeat(float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.0f, length); }
+float Repeat(float t, float length)
+{
+    return std::clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 
 float DeltaAngle(float current, float target)
 {
     float d = Repeat(target - current, 360.0f);
-    if (d > 180.0f)
-        d -= 360.0f;
+    if (d > 180.0f) d -= 360.0f;
     return d;
 }
 
 float MoveTowards(float current, float target, float maxDelta)
 {
-    if (std::abs(target - current) <= maxDelta)
-        return target;
+    if (std::abs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Lerp(float a, float b, float t)
+{
+    return a + (b - a) * Clamp01(t);
+}
+float Clamp01(float v)
+{
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime)
 {
@@ -129,19 +136,27 @@ Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelt
 {
     const Vector3 d = target - current;
     const float len = glm::length(d);
-    if (len <= maxDelta || len < 1e-9f)
-        return target;
+    if (len <= maxDelta || len < 1e-9f) return target;
     return current + d / len * maxDelta;
 }
 
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Clamp01(t); }
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t)
+{
+    return a + (b - a) * Clamp01(t);
+}
 Vector3 ProjectOnPlane(const Vector3& v, const Vector3& normal)
 {
     const Vector3 n = Normalized(normal);
     return v - n * glm::dot(v, n);
 }
-float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
-float Magnitude(const Vector3& v) { return glm::length(v); }
+float Distance(const Vector3& a, const Vector3& b)
+{
+    return glm::length(a - b);
+}
+float Magnitude(const Vector3& v)
+{
+    return glm::length(v);
+}
 Vector3 Normalized(const Vector3& v)
 {
     const float len = glm::length(v);

@@ -20,19 +20,19 @@ using Color = glm::vec4; // r, g, b, a in 0..1
 inline constexpr float kDeg2Rad = 0.017453292519943295f;
 inline constexpr float kRad2Deg = 57.29577951308232f;
 
-Quaternion Euler(float x, float y, float z);  // degrees, applied z, then x, then y
-Quaternion Euler(const Vector3& degrees);     // same, from a vector
-Vector3 EulerAngles(const Quaternion& q);     // each angle in 0..360
+Quaternion Euler(float x, float y, float z);              // degrees, applied z, then x, then y
+Quaternion Euler(const Vector3& degrees);                 // same, from a vector
+Vector3 EulerAngles(const Quaternion& q);                 // each angle in 0..360
 Quaternion AngleAxis(float degrees, const Vector3& axis); // rotation about an axis
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = {0, 1, 0}); // +z along forward
-Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t); // t clamped to 0..1
+Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);            // t clamped to 0..1
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
 float Angle(const Quaternion& a, const Quaternion& b); // degrees between two rotations
 
-float Repeat(float t, float length);                // t wrapped into 0..length
-float DeltaAngle(float current, float target);      // shortest signed difference, degrees
+float Repeat(float t, float length);           // t wrapped into 0..length
+float DeltaAngle(float current, float target); // shortest signed difference, degrees
 float MoveTowards(float current, float target, float maxDelta);
-float Lerp(float a, float b, float t);               // t clamped to 0..1
+float Lerp(float a, float b, float t); // t clamped to 0..1
 float Clamp01(float v);
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelta);

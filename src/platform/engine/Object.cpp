@@ -49,11 +49,9 @@ Object::~Object()
 
 Object* Resolve(Handle h)
 {
-    if (h.slot == 0)
-        return nullptr;
+    if (h.slot == 0) return nullptr;
     HandleTable& t = Table();
-    if (h.slot >= t.objects.size() || t.generations[h.slot] != h.generation)
-        return nullptr;
+    if (h.slot >= t.objects.size() || t.generations[h.slot] != h.generation) return nullptr;
     return t.objects[h.slot];
 }
 

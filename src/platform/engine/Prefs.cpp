@@ -40,33 +40,37 @@ std::string TimeStamp()
     return buf;
 }
 
-const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-                      "value NOT NULL) WITHOUT ROWID";
+const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+    "value NOT NULL) WITHOUT ROWID";
 } // namespace
 
 PrefStore::PrefStore() = default;
-PrefStore::~PrefStore() { close(); }
+PrefStore::~PrefStore()
+{
+    close();
+}
 
 PrefStore& PrefStore::Global()
 {
     static PrefStore store;
-    if (!store.db_)
-        store.openInMemory(); // before start-up opens the real one, and in unit tests
+    if (!store.db_) store.openInMemory(); // before start-up opens the real one, and in unit tests
     return store;
 }
 
 void PrefStore::report(const char* what)
 {
-    Debug::LogError(std::string("preference store: ") + what + ": " + (db_ ? sqlite3_errmsg(db_) : "not open"));
+    Debug::LogError(std::string("preference store: ") + what + ": " +
+                    (db_ ? sqlite3_errmsg(db_) : "not open"));
 }
 
 bool PrefStore::prepare()
 {
-    if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
-        return false;
-    if (sqlite3_prepare_v2(db_, "SELECT kind, value FROM prefs WHERE key = ?1", -1, &get_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1, &put_,
-                           nullptr) != SQLITE_OK ||
+    if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    if (sqlite3_prepare_v2(db_, "SELECT kind, value FROM prefs WHERE key = ?1", -1, &get_, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1,
+                           &put_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &del_, nullptr) != SQLITE_OK)
         return false;
     // Reading every row proves the file is a store we can use, not just a header that looks like one.
@@ -100,8 +104,7 @@ void PrefStore::finalize()
 void PrefStore::close()
 {
     finalize();
-    if (db_)
-        sqlite3_close(db_);
+    if (db_) sqlite3_close(db_);
     db_ = nullptr;
     path_.clear();
 }
@@ -127,7 +130,8 @@ bool PrefStore::open(const std::string& path)
             // Another copy of the game on the same store waits its turn instead of failing.
             sqlite3_busy_timeout(db_, 5000);
             // WAL with synchronous=NORMAL: a write that returned survives the process being killed.
-            rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+            rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                              nullptr);
         }
         if (rc == SQLITE_OK && prepare())
         {
@@ -138,31 +142,29 @@ bool PrefStore::open(const std::string& path)
         finalize();
         sqlite3_close(db_);
         db_ = nullptr;
-        if (attempt == 1)
-            break;
+        if (attempt == 1) break;
         const std::string aside = path + ".unreadable-" + TimeStamp();
         std::filesystem::rename(path, aside, ec);
         for (const char* suffix : {"-wal", "-shm"})
             std::filesystem::rename(path + suffix, aside + suffix, ec);
-        Debug::LogWarning("preference store " + path + " could not be read (" + why + "); moved it to " + aside +
-                          " and started a fresh one");
+        Debug::LogWarning("preference store " + path + " could not be read (" + why + "); moved it to " +
+                          aside + " and started a fresh one");
     }
-    Debug::LogError("preference store " + path + " cannot be opened; progress is kept in memory for this run");
+    Debug::LogError("preference store " + path +
+                    " cannot be opened; progress is kept in memory for this run");
     openInMemory();
     return false;
 }
 
 bool PrefStore::lookup(std::string_view key, PrefKind& kind, sqlite3_stmt*& row)
 {
-    if (!get_)
-        return false;
+    if (!get_) return false;
     sqlite3_reset(get_);
     sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     const int rc = sqlite3_step(get_);
     if (rc != SQLITE_ROW)
     {
-        if (rc != SQLITE_DONE)
-            report("read failed");
+        if (rc != SQLITE_DONE) report("read failed");
         sqlite3_reset(get_);
         return false;
     }
@@ -176,8 +178,7 @@ bool PrefStore::hasKey(std::string_view key)
     PrefKind kind;
     sqlite3_stmt* row = nullptr;
     const bool found = lookup(key, kind, row);
-    if (row)
-        sqlite3_reset(row);
+    if (row) sqlite3_reset(row);
     return found;
 }
 
@@ -186,10 +187,8 @@ int PrefStore::getInt(std::string_view key, int fallback)
     PrefKind kind;
     sqlite3_stmt* row = nullptr;
     int out = fallback;
-    if (lookup(key, kind, row) && kind == PrefKind::Int)
-        out = static_cast<int>(sqlite3_column_int64(row, 1));
-    if (row)
-        sqlite3_reset(row);
+    if (lookup(key, kind, row) && kind == PrefKind::Int) out = static_cast<int>(sqlite3_column_int64(row, 1));
+    if (row) sqlite3_reset(row);
     return out;
 }
 
@@ -198,10 +197,8 @@ float PrefStore::getFloat(std::string_view key, float fallback)
     PrefKind kind;
     sqlite3_stmt* row = nullptr;
     float out = fallback;
-    if (lookup(key, kind, row) && kind == PrefKind::Float)
-        out = BitsFloat(sqlite3_column_int64(row, 1));
-    if (row)
-        sqlite3_reset(row);
+    if (lookup(key, kind, row) && kind == PrefKind::Float) out = BitsFloat(sqlite3_column_int64(row, 1));
+    if (row) sqlite3_reset(row);
     return out;
 }
 
@@ -215,15 +212,13 @@ std::string PrefStore::getString(std::string_view key, std::string_view fallback
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
         out.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, 1)));
     }
-    if (row)
-        sqlite3_reset(row);
+    if (row) sqlite3_reset(row);
     return out;
 }
 
 void PrefStore::write(std::string_view key, PrefKind kind, long long intValue, std::string_view text)
 {
-    if (!put_)
-        return;
+    if (!put_) return;
     sqlite3_reset(put_);
     sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(put_, 2, static_cast<int>(kind));
@@ -231,30 +226,37 @@ void PrefStore::write(std::string_view key, PrefKind kind, long long intValue, s
         sqlite3_bind_text(put_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     else
         sqlite3_bind_int64(put_, 3, intValue);
-    if (sqlite3_step(put_) != SQLITE_DONE)
-        report("write failed");
+    if (sqlite3_step(put_) != SQLITE_DONE) report("write failed");
     sqlite3_reset(put_);
     sqlite3_clear_bindings(put_);
 }
 
-void PrefStore::setInt(std::string_view key, int value) { write(key, PrefKind::Int, value, {}); }
-void PrefStore::setFloat(std::string_view key, float value) { write(key, PrefKind::Float, FloatBits(value), {}); }
-void PrefStore::setString(std::string_view key, std::string_view value) { write(key, PrefKind::String, 0, value); }
+void PrefStore::setInt(std::string_view key, int value)
+{
+    write(key, PrefKind::Int, value, {});
+}
+void PrefStore::setFloat(std::string_view key, float value)
+{
+    write(key, PrefKind::Float, FloatBits(value), {});
+}
+void PrefStore::setString(std::string_view key, std::string_view value)
+{
+    write(key, PrefKind::String, 0, value);
+}
 
 void PrefStore::deleteKey(std::string_view key)
 {
-    if (!del_)
-        return;
+    if (!del_) return;
     sqlite3_reset(del_);
     sqlite3_bind_text(del_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (sqlite3_step(del_) != SQLITE_DONE)
-        report("delete failed");
+    if (sqlite3_step(del_) != SQLITE_DONE) report("delete failed");
     sqlite3_reset(del_);
 }
 
 void PrefStore::deleteAll()
 {
-    if (db_ && sqlite3_exec(db_, "BEGIN IMMEDIATE; DELETE FROM prefs; COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (db_ && sqlite3_exec(db_, "BEGIN IMMEDIATE; DELETE FROM prefs; COMMIT;", nullptr, nullptr, nullptr) !=
+                   SQLITE_OK)
     {
         report("delete-all failed");
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -265,7 +267,8 @@ std::vector<PrefEntry> PrefStore::entries()
 {
     std::vector<PrefEntry> out;
     sqlite3_stmt* q = nullptr;
-    if (!db_ || sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs ORDER BY key", -1, &q, nullptr) != SQLITE_OK)
+    if (!db_ || sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs ORDER BY key", -1, &q, nullptr) !=
+                    SQLITE_OK)
         return out;
     while (sqlite3_step(q) == SQLITE_ROW)
     {

@@ -73,7 +73,10 @@ class PlayerPrefs
 {
 public:
     static bool HasKey(std::string_view key) { return PrefStore::Global().hasKey(key); }
-    static int GetInt(std::string_view key, int fallback = 0) { return PrefStore::Global().getInt(key, fallback); }
+    static int GetInt(std::string_view key, int fallback = 0)
+    {
+        return PrefStore::Global().getInt(key, fallback);
+    }
     static float GetFloat(std::string_view key, float fallback = 0.0f)
     {
         return PrefStore::Global().getFloat(key, fallback);

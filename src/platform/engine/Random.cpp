@@ -13,12 +13,14 @@ std::mt19937_64& Generator()
 }
 } // namespace
 
-void Random::Seed(uint64_t seed) { Generator().seed(seed); }
+void Random::Seed(uint64_t seed)
+{
+    Generator().seed(seed);
+}
 
 int Random::Range(int a, int b)
 {
-    if (b <= a)
-        return a;
+    if (b <= a) return a;
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a);
     return static_cast<int>(a + static_cast<int64_t>(Generator()() % span));
 }
@@ -30,15 +32,17 @@ float Random::Value()
     return static_cast<float>(bits) / 16777215.0f;
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * Value(); }
+float Random::Range(float a, float b)
+{
+    return a + (b - a) * Value();
+}
 
 Vector3 Random::InsideUnitSphere()
 {
     for (;;)
     {
         Vector3 v(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
-        if (glm::dot(v, v) <= 1.0f)
-            return v;
+        if (glm::dot(v, v) <= 1.0f) return v;
     }
 }
 
@@ -47,8 +51,7 @@ Vector2 Random::InsideUnitCircle()
     for (;;)
     {
         Vector2 v(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
-        if (glm::dot(v, v) <= 1.0f)
-            return v;
+        if (glm::dot(v, v) <= 1.0f) return v;
     }
 }
 

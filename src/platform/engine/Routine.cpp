@@ -38,27 +38,32 @@ void Routine::promise_type::WaitFor::await_suspend(std::coroutine_handle<promise
     Suspend(h, 0.0, std::move(condition));
 }
 
-void WaitSeconds::await_suspend(Routine::Handle h) const { Suspend(h, Time::timeAsDouble() + seconds, {}); }
-void NextFrame::await_suspend(Routine::Handle h) const { Suspend(h, 0.0, {}); }
-void WaitUntil::await_suspend(Routine::Handle h) const { Suspend(h, 0.0, condition); }
+void WaitSeconds::await_suspend(Routine::Handle h) const
+{
+    Suspend(h, Time::timeAsDouble() + seconds, {});
+}
+void NextFrame::await_suspend(Routine::Handle h) const
+{
+    Suspend(h, 0.0, {});
+}
+void WaitUntil::await_suspend(Routine::Handle h) const
+{
+    Suspend(h, 0.0, condition);
+}
 
 bool Routine::ready() const
 {
-    if (done())
-        return false;
+    if (done()) return false;
     const auto& p = handle_.promise();
-    if (Time::frameCount() < p.notBeforeFrame)
-        return false;
+    if (Time::frameCount() < p.notBeforeFrame) return false;
     // a small tolerance so that 120 frames of 1/60 s make exactly two seconds
-    if (Time::timeAsDouble() + 1e-6 < p.wakeTime)
-        return false;
+    if (Time::timeAsDouble() + 1e-6 < p.wakeTime) return false;
     return !p.until || p.until();
 }
 
 void Routine::resume()
 {
-    if (!done())
-        handle_.resume();
+    if (!done()) handle_.resume();
 }
 
 } // namespace engine

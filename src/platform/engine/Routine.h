@@ -18,11 +18,14 @@ class Routine
 public:
     struct promise_type
     {
-        double wakeTime = 0.0;          // game time at which a WaitSeconds ends
-        long long notBeforeFrame = 0;   // never resume in the frame that suspended
-        std::function<bool()> until;    // a condition that must hold to resume
+        double wakeTime = 0.0;        // game time at which a WaitSeconds ends
+        long long notBeforeFrame = 0; // never resume in the frame that suspended
+        std::function<bool()> until;  // a condition that must hold to resume
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object()
+        {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -64,14 +67,13 @@ public:
 
     bool valid() const { return static_cast<bool>(handle_); }
     bool done() const { return !handle_ || handle_.done(); }
-    bool ready() const;  // its wait is over and it may resume now
-    void resume();       // runs to the next wait or to its end
+    bool ready() const; // its wait is over and it may resume now
+    void resume();      // runs to the next wait or to its end
 
 private:
     void reset()
     {
-        if (handle_)
-            handle_.destroy();
+        if (handle_) handle_.destroy();
         handle_ = {};
     }
     Handle handle_;

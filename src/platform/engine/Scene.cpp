@@ -17,10 +17,8 @@ Scene::~Scene()
     for (size_t i = 0; i < components_.size(); ++i)
     {
         Component* c = components_[i];
-        if (!c || !c->awoken_)
-            continue;
-        if (c->enabled_ && c->owner_->activeInHierarchy_)
-            c->OnDisable();
+        if (!c || !c->awoken_) continue;
+        if (c->enabled_ && c->owner_->activeInHierarchy_) c->OnDisable();
         c->destroying_ = true;
         c->OnDestroy();
     }
@@ -48,8 +46,7 @@ GameObject* Scene::createObject(std::string name, Transform* parent)
     GameObject* raw = o.get();
     objectIndex_[raw] = objects_.size();
     objects_.push_back(std::move(o));
-    if (parent)
-        raw->transform().setParent(parent, false);
+    if (parent) raw->transform().setParent(parent, false);
     return raw;
 }
 
@@ -60,8 +57,7 @@ GameObject* Scene::instantiate(const Template& t, const Vector3& position, const
     GameObject* root = t ? t(*this) : nullptr;
     if (root)
     {
-        if (parent)
-            root->transform().setParent(parent, false);
+        if (parent) root->transform().setParent(parent, false);
         root->transform().setPositionAndRotation(position, rotation);
     }
     else
@@ -74,45 +70,36 @@ GameObject* Scene::instantiate(const Template& t, const Vector3& position, const
 
 void Scene::destroy(GameObject* object, float delaySeconds)
 {
-    if (!object || tearingDown_)
-        return;
-    if (delaySeconds <= 0.0f)
-        object->destroyed_ = true;
-    pendingDestroy_.push_back({Ref<Object>(object), true, Time::timeAsDouble() + std::max(0.0f, delaySeconds)});
+    if (!object || tearingDown_) return;
+    if (delaySeconds <= 0.0f) object->destroyed_ = true;
+    pendingDestroy_.push_back(
+        {Ref<Object>(object), true, Time::timeAsDouble() + std::max(0.0f, delaySeconds)});
 }
 
 void Scene::destroy(Component* component)
 {
-    if (!component || tearingDown_)
-        return;
+    if (!component || tearingDown_) return;
     pendingDestroy_.push_back({Ref<Object>(component), false, Time::timeAsDouble()});
 }
 
 GameObject* Scene::findAny(std::string_view path) const
 {
-    if (path.empty())
-        return nullptr;
-    if (path.front() == '/')
-        path.remove_prefix(1);
+    if (path.empty()) return nullptr;
+    if (path.front() == '/') path.remove_prefix(1);
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     for (const auto& o : objects_)
     {
-        if (!o || o->destroyed_ || o->name() != first)
-            continue;
-        if (slash == std::string_view::npos)
-            return o.get();
-        if (o->transform().parent())
-            continue; // a path starts at a root
-        if (Transform* t = o->transform().find(path.substr(slash + 1)))
-            return &t->gameObject();
+        if (!o || o->destroyed_ || o->name() != first) continue;
+        if (slash == std::string_view::npos) return o.get();
+        if (o->transform().parent()) continue; // a path starts at a root
+        if (Transform* t = o->transform().find(path.substr(slash + 1))) return &t->gameObject();
     }
     // a path may also start below the roots ("Canvas/Panel" where Canvas is a child)
     if (slash != std::string_view::npos)
         for (const auto& o : objects_)
             if (o && !o->destroyed_ && o->name() == first && o->transform().parent())
-                if (Transform* t = o->transform().find(path.substr(slash + 1)))
-                    return &t->gameObject();
+                if (Transform* t = o->transform().find(path.substr(slash + 1))) return &t->gameObject();
     return nullptr;
 }
 
@@ -124,8 +111,7 @@ GameObject* Scene::find(std::string_view path) const
         return o && o->activeInHierarchy() ? o : nullptr;
     }
     for (const auto& o : objects_)
-        if (o && !o->destroyed_ && o->activeInHierarchy() && o->name() == path)
-            return o.get();
+        if (o && !o->destroyed_ && o->activeInHierarchy() && o->name() == path) return o.get();
     return nullptr;
 }
 
@@ -133,16 +119,14 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const
 {
     std::vector<GameObject*> out;
     for (const auto& o : objects_)
-        if (o && !o->destroyed_ && o->activeInHierarchy() && o->tag() == tag)
-            out.push_back(o.get());
+        if (o && !o->destroyed_ && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
     return out;
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const
 {
     for (const auto& o : objects_)
-        if (o && !o->destroyed_ && o->activeInHierarchy() && o->tag() == tag)
-            return o.get();
+        if (o && !o->destroyed_ && o->activeInHierarchy() && o->tag() == tag) return o.get();
     return nullptr;
 }
 
@@ -150,8 +134,7 @@ std::vector<GameObject*> Scene::roots() const
 {
     std::vector<GameObject*> out;
     for (const auto& o : objects_)
-        if (o && !o->transform().parent())
-            out.push_back(o.get());
+        if (o && !o->transform().parent()) out.push_back(o.get());
     return out;
 }
 
@@ -169,18 +152,14 @@ void Scene::wake(Component* c)
     Ref<Component> ref(c);
     c->awoken_ = true;
     c->Awake();
-    if (!ref || c->destroying_)
-        return;
-    if (c->enabled_ && c->owner_->activeInHierarchy())
-        c->OnEnable();
-    if (ref)
-        pendingStart_.push_back(ref);
+    if (!ref || c->destroying_) return;
+    if (c->enabled_ && c->owner_->activeInHierarchy()) c->OnEnable();
+    if (ref) pendingStart_.push_back(ref);
 }
 
 void Scene::endBatch()
 {
-    if (--batchDepth_ > 0)
-        return;
+    if (--batchDepth_ > 0) return;
     std::vector<Ref<Component>> pending;
     pending.swap(pendingAwake_);
     for (auto& ref : pending)
@@ -190,20 +169,17 @@ void Scene::endBatch()
 
 void Scene::onActivated(GameObject& o)
 {
-    if (batchDepth_ > 0)
-        return; // the batch wakes them when it closes
+    if (batchDepth_ > 0) return; // the batch wakes them when it closes
     for (size_t i = 0; i < o.components_.size(); ++i)
     {
         Component* c = o.components_[i].get();
-        if (c->destroying_ || !o.activeInHierarchy_)
-            continue;
+        if (c->destroying_ || !o.activeInHierarchy_) continue;
         if (!c->awoken_)
             wake(c);
         else if (c->enabled_)
         {
             c->OnEnable();
-            if (!c->started_)
-                pendingStart_.push_back(c);
+            if (!c->started_) pendingStart_.push_back(c);
         }
     }
 }
@@ -213,12 +189,10 @@ void Scene::onDeactivated(GameObject& o)
     for (size_t i = 0; i < o.components_.size(); ++i)
     {
         Component* c = o.components_[i].get();
-        if (!c->awoken_ || c->destroying_)
-            continue;
+        if (!c->awoken_ || c->destroying_) continue;
         // an inactive object runs no routines, as in any engine of this kind
         stopRoutines(c, nullptr);
-        if (c->enabled_)
-            c->OnDisable();
+        if (c->enabled_) c->OnDisable();
     }
 }
 
@@ -232,8 +206,7 @@ void Scene::runStarts()
         for (auto& ref : pending)
         {
             Component* c = ref.get();
-            if (!c || c->started_ || c->destroying_)
-                continue;
+            if (!c || c->started_ || c->destroying_) continue;
             if (!c->enabled_ || !c->owner_->activeInHierarchy())
             {
                 waiting.push_back(ref); // starts when it is next enabled
@@ -253,12 +226,12 @@ void Scene::runStarts()
         for (auto& r : pendingStart_)
             if (Component* c = r.get(); c && !c->started_ && c->enabled_ && c->owner_->activeInHierarchy())
                 progress = true;
-        if (!progress)
-            break;
+        if (!progress) break;
     }
     // disabled ones re-enter through setEnabled; drop the rest to keep the list short
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                       [](const Ref<Component>& r) {
+                                       [](const Ref<Component>& r)
+                                       {
                                            Component* c = r.get();
                                            return !c || c->started_ || !c->enabled_;
                                        }),
@@ -283,8 +256,7 @@ void Scene::runUpdate()
 
 void Scene::startRoutine(Component* owner, const std::string& name, Routine r)
 {
-    if (!r.valid())
-        return;
+    if (!r.valid()) return;
     routines_.push_back({Ref<Component>(owner), name, std::make_unique<Routine>(std::move(r)), false});
     // Runs at once up to its first wait, like any engine's routine start.
     Routine* routine = routines_.back().routine.get();
@@ -294,15 +266,13 @@ void Scene::startRoutine(Component* owner, const std::string& name, Routine r)
 void Scene::stopRoutines(const Component* owner, const std::string* name)
 {
     for (auto& e : routines_)
-        if (e.owner.get() == owner && (!name || e.name == *name))
-            e.stopped = true;
+        if (e.owner.get() == owner && (!name || e.name == *name)) e.stopped = true;
 }
 
 bool Scene::isRoutineRunning(const Component* owner, const std::string& name) const
 {
     for (const auto& e : routines_)
-        if (!e.stopped && e.owner.get() == owner && e.name == name && !e.routine->done())
-            return true;
+        if (!e.stopped && e.owner.get() == owner && e.name == name && !e.routine->done()) return true;
     return false;
 }
 
@@ -313,8 +283,7 @@ void Scene::runRoutinesAndInvokes()
     for (size_t i = 0; i < n; ++i)
     {
         RoutineEntry& e = routines_[i];
-        if (e.stopped)
-            continue;
+        if (e.stopped) continue;
         Component* owner = e.owner.get();
         if (!owner || owner->destroying_)
         {
@@ -322,19 +291,18 @@ void Scene::runRoutinesAndInvokes()
             continue;
         }
         Routine* r = e.routine.get();
-        if (r->ready())
-            r->resume(); // may push new entries: do not hold e across this call
+        if (r->ready()) r->resume(); // may push new entries: do not hold e across this call
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const RoutineEntry& e) { return e.stopped || e.routine->done() || !e.owner; }),
+                                   [](const RoutineEntry& e)
+                                   { return e.stopped || e.routine->done() || !e.owner; }),
                     routines_.end());
 
     const double now = Time::timeAsDouble();
     const size_t m = invokes_.size();
     for (size_t i = 0; i < m; ++i)
     {
-        if (invokes_[i].due > now + 1e-6)
-            continue;
+        if (invokes_[i].due > now + 1e-6) continue;
         Component* owner = invokes_[i].owner.get();
         const std::string name = invokes_[i].name;
         if (invokes_[i].repeat > 0.0f)
@@ -344,8 +312,9 @@ void Scene::runRoutinesAndInvokes()
         if (owner && !owner->destroying_ && !owner->Call(name))
             Debug::LogError("no operation named " + name + " on " + owner->gameObject().name());
     }
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return !e.owner; }),
-                   invokes_.end());
+    invokes_.erase(
+        std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return !e.owner; }),
+        invokes_.end());
 }
 
 void Scene::addInvoke(Component* owner, const std::string& name, float delay, float repeat)
@@ -356,15 +325,13 @@ void Scene::addInvoke(Component* owner, const std::string& name, float delay, fl
 void Scene::cancelInvokes(const Component* owner, const std::string* name)
 {
     for (auto& e : invokes_)
-        if (e.owner.get() == owner && (!name || e.name == *name))
-            e.owner = nullptr;
+        if (e.owner.get() == owner && (!name || e.name == *name)) e.owner = nullptr;
 }
 
 bool Scene::isInvoking(const Component* owner, const std::string& name) const
 {
     for (const auto& e : invokes_)
-        if (e.owner && e.owner.get() == owner && e.name == name)
-            return true;
+        if (e.owner && e.owner.get() == owner && e.name == name) return true;
     return false;
 }
 
@@ -388,18 +355,15 @@ void Scene::runLateUpdate()
 
 void Scene::destroyComponentNow(Component* c)
 {
-    if (c->destroying_)
-        return;
-    if (c->awoken_ && c->enabled_ && c->owner_->activeInHierarchy())
-        c->OnDisable();
+    if (c->destroying_) return;
+    if (c->awoken_ && c->enabled_ && c->owner_->activeInHierarchy()) c->OnDisable();
     c->destroying_ = true;
-    if (c->awoken_)
-        c->OnDestroy();
+    if (c->awoken_) c->OnDestroy();
     auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end())
-        *it = nullptr;
+    if (it != components_.end()) *it = nullptr;
     auto& list = c->owner_->components_;
-    list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
+               list.end());
 }
 
 void Scene::destroyNow(GameObject* root)
@@ -414,13 +378,10 @@ void Scene::destroyNow(GameObject* root)
         for (size_t i = 0; i < o->components_.size(); ++i)
         {
             Component* c = o->components_[i].get();
-            if (c->destroying_)
-                continue;
-            if (c->awoken_ && c->enabled_ && o->activeInHierarchy())
-                c->OnDisable();
+            if (c->destroying_) continue;
+            if (c->awoken_ && c->enabled_ && o->activeInHierarchy()) c->OnDisable();
             c->destroying_ = true;
-            if (c->awoken_)
-                c->OnDestroy();
+            if (c->awoken_) c->OnDestroy();
         }
     }
     root->transform().setParent(nullptr, false);
@@ -431,8 +392,7 @@ void Scene::destroyNow(GameObject* root)
         for (auto& c : o->components_)
         {
             auto ci = std::find(components_.begin(), components_.end(), c.get());
-            if (ci != components_.end())
-                *ci = nullptr;
+            if (ci != components_.end()) *ci = nullptr;
         }
         auto idx = objectIndex_.find(o);
         if (idx != objectIndex_.end())
@@ -454,13 +414,11 @@ void Scene::runDestruction()
                                            [now](const PendingDestroy& p) { return p.due > now + 1e-6; });
         due.assign(std::make_move_iterator(split), std::make_move_iterator(pendingDestroy_.end()));
         pendingDestroy_.erase(split, pendingDestroy_.end());
-        if (due.empty())
-            break;
+        if (due.empty()) break;
         for (auto& p : due)
         {
             Object* target = p.target.get();
-            if (!target)
-                continue;
+            if (!target) continue;
             if (p.isObject)
                 destroyNow(static_cast<GameObject*>(target));
             else
@@ -468,8 +426,7 @@ void Scene::runDestruction()
             removed = true;
         }
     }
-    if (!removed)
-        return;
+    if (!removed) return;
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
     objectIndex_.clear();
@@ -480,7 +437,8 @@ void Scene::runDestruction()
 void Scene::sendApplicationQuit()
 {
     for (size_t i = 0; i < components_.size(); ++i)
-        if (Component* c = components_[i]; c && c->awoken_ && !c->destroying_ && c->owner_->activeInHierarchy())
+        if (Component* c = components_[i];
+            c && c->awoken_ && !c->destroying_ && c->owner_->activeInHierarchy())
             c->OnApplicationQuit();
 }
 

@@ -19,10 +19,10 @@ class SceneSystem
 {
 public:
     virtual ~SceneSystem() = default;
-    virtual int order() const { return 0; }      // lower runs first within a phase
-    virtual void fixedStep(float /*dt*/) {}      // after the components' FixedUpdate
-    virtual void animate(float /*dt*/) {}        // after Update and the routines
-    virtual void lateFrame() {}                  // after LateUpdate, before destruction
+    virtual int order() const { return 0; } // lower runs first within a phase
+    virtual void fixedStep(float /*dt*/) {} // after the components' FixedUpdate
+    virtual void animate(float /*dt*/) {}   // after Update and the routines
+    virtual void lateFrame() {}             // after LateUpdate, before destruction
 };
 
 // Builds an object tree and returns its root; Instantiate places and wakes it.
@@ -44,8 +44,8 @@ public:
     void destroy(GameObject* object, float delaySeconds = 0.0f);
     void destroy(Component* component);
 
-    GameObject* find(std::string_view nameOrPath) const;    // the active object, or null
-    GameObject* findAny(std::string_view nameOrPath) const; // active or not
+    GameObject* find(std::string_view nameOrPath) const;                 // the active object, or null
+    GameObject* findAny(std::string_view nameOrPath) const;              // active or not
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const; // active ones
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> roots() const;
@@ -54,8 +54,7 @@ public:
     {
         for (Component* c : components_)
             if (c && !c->destroying_ && c->gameObject().activeInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c))
-                    return t;
+                if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const
@@ -63,16 +62,14 @@ public:
         std::vector<T*> out;
         for (Component* c : components_)
             if (c && !c->destroying_ && (includeInactive || c->gameObject().activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c))
-                    out.push_back(t);
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
 
     template <class T> T& system()
     {
         auto it = systems_.find(typeid(T));
-        if (it == systems_.end())
-            it = addSystem(typeid(T), std::make_unique<T>(*this));
+        if (it == systems_.end()) it = addSystem(typeid(T), std::make_unique<T>(*this));
         return static_cast<T&>(*it->second);
     }
     template <class T> T* findSystem() const
@@ -146,8 +143,7 @@ private:
         for (size_t i = 0; i < n; ++i)
         {
             Component* c = components_[i];
-            if (c && c->started_ && c->enabled_ && !c->destroying_ && c->owner_->activeInHierarchy_)
-                f(c);
+            if (c && c->started_ && c->enabled_ && !c->destroying_ && c->owner_->activeInHierarchy_) f(c);
         }
     }
 

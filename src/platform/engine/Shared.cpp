@@ -18,7 +18,8 @@ std::map<std::string, Entry>& Registry()
 }
 } // namespace
 
-void SharedValues::Register(std::string name, std::function<std::string()> describe, std::function<void()> reset)
+void SharedValues::Register(std::string name, std::function<std::string()> describe,
+                            std::function<void()> reset)
 {
     Registry()[std::move(name)] = {std::move(describe), std::move(reset)};
 }
@@ -32,8 +33,7 @@ void SharedValues::ResetAll()
 std::optional<std::string> SharedValues::Describe(const std::string& name)
 {
     auto it = Registry().find(name);
-    if (it == Registry().end())
-        return std::nullopt;
+    if (it == Registry().end()) return std::nullopt;
     return it->second.describe();
 }
 

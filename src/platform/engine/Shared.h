@@ -19,8 +19,9 @@ namespace engine
 class SharedValues
 {
 public:
-    static void Register(std::string name, std::function<std::string()> describe, std::function<void()> reset);
-    static void ResetAll();                                         // every value back to its initial one
+    static void Register(std::string name, std::function<std::string()> describe,
+                         std::function<void()> reset);
+    static void ResetAll(); // every value back to its initial one
     static std::optional<std::string> Describe(const std::string& name); // the value as text
     static std::vector<std::string> Names();
 
@@ -56,7 +57,8 @@ template <class T> struct SharedRegistrar
         {
             T initial = *value;
             SharedValues::Register(
-                name, [value] { return SharedValues::ToText(*value); }, [value, initial] { *value = initial; });
+                name, [value] { return SharedValues::ToText(*value); },
+                [value, initial] { *value = initial; });
         }
         else
         {
@@ -68,6 +70,6 @@ template <class T> struct SharedRegistrar
 
 } // namespace engine
 
-#define KEL_SHARED(Owner, member)                                                                          \
-    static ::engine::SharedRegistrar<std::remove_cvref_t<decltype(Owner::member)>> kelShared_##Owner##_##member( \
-        #Owner "." #member, &Owner::member)
+#define KEL_SHARED(Owner, member)                                                                            \
+    static ::engine::SharedRegistrar<std::remove_cvref_t<decltype(Owner::member)>>                           \
+        kelShared_##Owner##_##member(#Owner "." #member, &Owner::member)

@@ -19,16 +19,46 @@ Clock clock_;
 constexpr float kFixedStep = 0.02f;
 } // namespace
 
-float Time::deltaTime() { return clock_.inFixedStep ? kFixedStep * clock_.scale : clock_.delta; }
-float Time::unscaledDeltaTime() { return clock_.unscaledDelta; }
-float Time::fixedDeltaTime() { return kFixedStep; }
-float Time::time() { return static_cast<float>(clock_.time); }
-double Time::timeAsDouble() { return clock_.time; }
-float Time::unscaledTime() { return static_cast<float>(clock_.unscaledTime); }
-long long Time::frameCount() { return clock_.frames; }
-float Time::timeScale() { return clock_.scale; }
-void Time::setTimeScale(float s) { clock_.scale = s < 0.0f ? 0.0f : s; }
-float Time::interpolation() { return clock_.alpha; }
+float Time::deltaTime()
+{
+    return clock_.inFixedStep ? kFixedStep * clock_.scale : clock_.delta;
+}
+float Time::unscaledDeltaTime()
+{
+    return clock_.unscaledDelta;
+}
+float Time::fixedDeltaTime()
+{
+    return kFixedStep;
+}
+float Time::time()
+{
+    return static_cast<float>(clock_.time);
+}
+double Time::timeAsDouble()
+{
+    return clock_.time;
+}
+float Time::unscaledTime()
+{
+    return static_cast<float>(clock_.unscaledTime);
+}
+long long Time::frameCount()
+{
+    return clock_.frames;
+}
+float Time::timeScale()
+{
+    return clock_.scale;
+}
+void Time::setTimeScale(float s)
+{
+    clock_.scale = s < 0.0f ? 0.0f : s;
+}
+float Time::interpolation()
+{
+    return clock_.alpha;
+}
 
 void Time::BeginFrame(float unscaledDt)
 {
@@ -38,9 +68,21 @@ void Time::BeginFrame(float unscaledDt)
     clock_.time += clock_.delta;
     clock_.unscaledTime += unscaledDt;
 }
-void Time::EnterFixedStep() { clock_.inFixedStep = true; }
-void Time::LeaveFixedStep() { clock_.inFixedStep = false; }
-void Time::SetInterpolation(float alpha) { clock_.alpha = alpha; }
-void Time::ResetAll() { clock_ = Clock{}; }
+void Time::EnterFixedStep()
+{
+    clock_.inFixedStep = true;
+}
+void Time::LeaveFixedStep()
+{
+    clock_.inFixedStep = false;
+}
+void Time::SetInterpolation(float alpha)
+{
+    clock_.alpha = alpha;
+}
+void Time::ResetAll()
+{
+    clock_ = Clock{};
+}
 
 } // namespace engine

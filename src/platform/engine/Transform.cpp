@@ -26,8 +26,7 @@ Transform* Transform::find(std::string_view path) const
                 next = c;
                 break;
             }
-        if (!next)
-            return nullptr;
+        if (!next) return nullptr;
         at = next;
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
@@ -45,23 +44,20 @@ Transform* Transform::root()
 bool Transform::isChildOf(const Transform* ancestor) const
 {
     for (const Transform* t = this; t; t = t->parent_)
-        if (t == ancestor)
-            return true;
+        if (t == ancestor) return true;
     return false;
 }
 
 int Transform::siblingIndex() const
 {
-    if (!parent_)
-        return 0;
+    if (!parent_) return 0;
     auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
     return static_cast<int>(it - parent_->children_.begin());
 }
 
 void Transform::setSiblingIndex(int index)
 {
-    if (!parent_)
-        return;
+    if (!parent_) return;
     auto& sib = parent_->children_;
     sib.erase(std::find(sib.begin(), sib.end(), this));
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
@@ -70,8 +66,7 @@ void Transform::setSiblingIndex(int index)
 
 void Transform::setParent(Transform* parent, bool keepWorldPose)
 {
-    if (parent == parent_ || (parent && parent->isChildOf(this)))
-        return; // no cycles
+    if (parent == parent_ || (parent && parent->isChildOf(this))) return; // no cycles
     const Vector3 worldPos = position();
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();
@@ -81,8 +76,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose)
         sib.erase(std::find(sib.begin(), sib.end(), this));
     }
     parent_ = parent;
-    if (parent_)
-        parent_->children_.push_back(this);
+    if (parent_) parent_->children_.push_back(this);
     if (keepWorldPose)
     {
         if (parent_)
@@ -156,9 +150,15 @@ const Matrix4& Transform::localToWorld() const
     return world_;
 }
 
-Matrix4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Matrix4 Transform::worldToLocal() const
+{
+    return glm::inverse(localToWorld());
+}
 
-Vector3 Transform::position() const { return Vector3(localToWorld()[3]); }
+Vector3 Transform::position() const
+{
+    return Vector3(localToWorld()[3]);
+}
 
 void Transform::setPosition(const Vector3& p)
 {
@@ -193,15 +193,27 @@ void Transform::setPositionAndRotation(const Vector3& p, const Quaternion& q)
     markDirty();
 }
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vector3 Transform::lossyScale() const
+{
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
-Vector3 Transform::transformPoint(const Vector3& p) const { return Vector3(localToWorld() * Vector4(p, 1.0f)); }
+Vector3 Transform::transformPoint(const Vector3& p) const
+{
+    return Vector3(localToWorld() * Vector4(p, 1.0f));
+}
 Vector3 Transform::inverseTransformPoint(const Vector3& p) const
 {
     return Vector3(worldToLocal() * Vector4(p, 1.0f));
 }
-Vector3 Transform::transformDirection(const Vector3& d) const { return rotation() * d; }
-Vector3 Transform::inverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+Vector3 Transform::transformDirection(const Vector3& d) const
+{
+    return rotation() * d;
+}
+Vector3 Transform::inverseTransformDirection(const Vector3& d) const
+{
+    return glm::inverse(rotation()) * d;
+}
 
 void Transform::translate(const Vector3& delta, bool inWorld)
 {
@@ -217,8 +229,7 @@ void Transform::rotate(const Vector3& eulerDegrees, bool inWorld)
 void Transform::lookAt(const Vector3& target, const Vector3& up)
 {
     const Vector3 d = target - position();
-    if (glm::dot(d, d) > 1e-12f)
-        setRotation(LookRotation(d, up));
+    if (glm::dot(d, d) > 1e-12f) setRotation(LookRotation(d, up));
 }
 
 } // namespace engine

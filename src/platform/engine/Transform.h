@@ -61,7 +61,7 @@ public:
     Vector3 transformDirection(const Vector3& d) const;        // rotation only
     Vector3 inverseTransformDirection(const Vector3& d) const; // rotation only
 
-    void translate(const Vector3& delta, bool inWorld = false);    // local axes unless inWorld
+    void translate(const Vector3& delta, bool inWorld = false);     // local axes unless inWorld
     void rotate(const Vector3& eulerDegrees, bool inWorld = false); // about local axes unless inWorld
     void lookAt(const Vector3& target, const Vector3& up = {0, 1, 0});
 

@@ -10,8 +10,8 @@ using engine::Device;
 TEST(Device, LanguageFromTheLocale)
 {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"ru_RU.UTF-8", "ru"}, {"uk_UA", "uk"}, {"be_BY.UTF-8@latin", "be"}, {"ro", "ro"},
-        {"C", "en"},          {"POSIX", "en"}, {"", "en"},                  {"en_GB.UTF-8", "en"},
+        {"ru_RU.UTF-8", "ru"}, {"uk_UA", "uk"}, {"be_BY.UTF-8@latin", "be"}, {"ro", "ro"}, {"C", "en"},
+        {"POSIX", "en"},       {"", "en"},      {"en_GB.UTF-8", "en"},
     };
     for (const auto& [locale, code] : cases)
         EXPECT_EQ(Device::LanguageFromLocale(locale), code) << locale;
@@ -36,10 +36,12 @@ TEST(Device, MemoryFromProcOrTheOverride)
 TEST(Device, OnlyPlainWebAddressesOpen)
 {
     std::vector<std::string> opened;
-    Device::SetUrlOpener([&](const std::string& u) {
-        opened.push_back(u);
-        return true;
-    });
+    Device::SetUrlOpener(
+        [&](const std::string& u)
+        {
+            opened.push_back(u);
+            return true;
+        });
     const std::vector<std::pair<std::string, bool>> cases{
         {"https://kelmirad.example/privacy", true},
         {"HTTP://kelmirad.example/", true},

@@ -24,18 +24,15 @@ struct Recorder : Component
     void Start() override { journal.push_back(tag + ":Start"); }
     void FixedUpdate() override
     {
-        if (fixed++ == 0)
-            journal.push_back(tag + ":FixedUpdate");
+        if (fixed++ == 0) journal.push_back(tag + ":FixedUpdate");
     }
     void Update() override
     {
-        if (updates++ == 0)
-            journal.push_back(tag + ":Update");
+        if (updates++ == 0) journal.push_back(tag + ":Update");
     }
     void LateUpdate() override
     {
-        if (lates++ == 0)
-            journal.push_back(tag + ":LateUpdate");
+        if (lates++ == 0) journal.push_back(tag + ":LateUpdate");
     }
     void OnDisable() override { journal.push_back(tag + ":OnDisable"); }
     void OnApplicationQuit() override { ++quits; }
@@ -71,28 +68,31 @@ TEST(Lifecycle, InactiveObjectsWakeOnFirstActivationAndDisabledComponentsGetNoFr
     journal.clear();
     GameObject* hidden = nullptr;
     Recorder* off = nullptr;
-    TestApp app([&](Scene& s) {
-        hidden = s.createObject("hidden");
-        hidden->setActive(false);
-        hidden->addComponent<Recorder>()->tag = "h";
-        off = s.createObject("off")->addComponent<Recorder>();
-        off->tag = "o";
-        off->setEnabled(false);
-    });
+    TestApp app(
+        [&](Scene& s)
+        {
+            hidden = s.createObject("hidden");
+            hidden->setActive(false);
+            hidden->addComponent<Recorder>()->tag = "h";
+            off = s.createObject("off")->addComponent<Recorder>();
+            off->tag = "o";
+            off->setEnabled(false);
+        });
     app.frames(3);
     EXPECT_EQ(journal, (std::vector<std::string>{"o:Awake"}));
     EXPECT_EQ(off->updates, 0);
     hidden->setActive(true);
     app.frames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"o:Awake", "h:Awake", "h:OnEnable", "h:Start", "h:FixedUpdate",
-                                                 "h:Update", "h:LateUpdate"}))
+    EXPECT_EQ(journal, (std::vector<std::string>{"o:Awake", "h:Awake", "h:OnEnable", "h:Start",
+                                                 "h:FixedUpdate", "h:Update", "h:LateUpdate"}))
         << "three frames of 1/60 s left the accumulator ready for a step";
 }
 
 TEST(Lifecycle, TemplateComponentsWakeTogetherAndFindEachOther)
 {
     TestApp app;
-    Template car = [](Scene& s) {
+    Template car = [](Scene& s)
+    {
         GameObject* root = s.createObject("car");
         auto* seeker = root->addComponent<SiblingSeeker>();
         root->addComponent<Recorder>();
@@ -149,16 +149,18 @@ TEST(Destruction, DelayedAndComponentAlone)
 TEST(Scenes, LoadAtTheEndOfTheFrameWithLookupByNameAndTag)
 {
     TestApp app;
-    Application::RegisterScene(2, [](Scene& s) {
-        s.createObject("Game_controller");
-        s.createObject("car1")->setTag("Vehicle");
-        s.createObject("car2")->setTag("Vehicle");
-        GameObject* hidden = s.createObject("car3");
-        hidden->setTag("Vehicle");
-        hidden->setActive(false);
-        GameObject* ui = s.createObject("Canvas");
-        s.createObject("panel", &ui->transform());
-    });
+    Application::RegisterScene(2,
+                               [](Scene& s)
+                               {
+                                   s.createObject("Game_controller");
+                                   s.createObject("car1")->setTag("Vehicle");
+                                   s.createObject("car2")->setTag("Vehicle");
+                                   GameObject* hidden = s.createObject("car3");
+                                   hidden->setTag("Vehicle");
+                                   hidden->setActive(false);
+                                   GameObject* ui = s.createObject("Canvas");
+                                   s.createObject("panel", &ui->transform());
+                               });
     Application::LoadScene(2);
     EXPECT_EQ(Application::activeScene()->buildIndex(), 0) << "the switch waits for the end of the frame";
     app.frames(1);
@@ -183,13 +185,15 @@ TEST(Quit, HeadlessEndAndSignalsCallApplicationQuitOnce)
             void OnDestroy() override { *out = (*r)->quits; }
         };
         {
-            TestApp app([&](Scene& s) {
-                GameObject* o = s.createObject("q");
-                r = o->addComponent<Recorder>();
-                auto* w = o->addComponent<Watch>();
-                w->r = &r;
-                w->out = &quits;
-            });
+            TestApp app(
+                [&](Scene& s)
+                {
+                    GameObject* o = s.createObject("q");
+                    r = o->addComponent<Recorder>();
+                    auto* w = o->addComponent<Watch>();
+                    w->r = &r;
+                    w->out = &quits;
+                });
             AppConfig c = Application::config();
             if (viaSignal)
             {

@@ -133,14 +133,16 @@ TEST_F(StoreTest, UnreadableFilesAreMovedAsideAndAFreshStoreBegins)
         {"garbage", [](const std::string& p) { std::ofstream(p) << std::string(5000, '\x7f'); }},
         {"truncated header", [](const std::string& p) { std::ofstream(p) << "SQLite format 3"; }},
         {"another program's database",
-         [](const std::string& p) {
+         [](const std::string& p)
+         {
              sqlite3* db;
              sqlite3_open(p.c_str(), &db);
              sqlite3_exec(db, "CREATE TABLE prefs(a, b)", nullptr, nullptr, nullptr);
              sqlite3_close(db);
          }},
         {"damaged pages",
-         [](const std::string& p) {
+         [](const std::string& p)
+         {
              {
                  PrefStore s;
                  s.open(p);
@@ -174,7 +176,10 @@ TEST_F(StoreTest, UnreadableFilesAreMovedAsideAndAFreshStoreBegins)
 
 TEST_F(StoreTest, TwoProcessesOnOneStoreNeitherCorruptNorFail)
 {
-    { PrefStore s; ASSERT_TRUE(s.open(path)); }
+    {
+        PrefStore s;
+        ASSERT_TRUE(s.open(path));
+    }
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0)

@@ -33,7 +33,7 @@ TEST(Frame, EulerAnglesReadBackInZeroTo360)
         Vector3 set, read;
     };
     const std::vector<Case> cases{
-        {{0, -90, 0}, {0, 270, 0}},   {{0, 450, 0}, {0, 90, 0}},     {{-90, 0, 0}, {270, 0, 0}},
+        {{0, -90, 0}, {0, 270, 0}},   {{0, 450, 0}, {0, 90, 0}},      {{-90, 0, 0}, {270, 0, 0}},
         {{10, 20, 30}, {10, 20, 30}}, {{350, 200, 5}, {350, 200, 5}}, {{0, 0, -45}, {0, 0, 315}},
     };
     for (const auto& c : cases)
@@ -43,7 +43,8 @@ TEST(Frame, EulerAnglesReadBackInZeroTo360)
 TEST(Frame, EulerComposesRollThenPitchThenYaw)
 {
     const Quaternion q = Euler(30, 40, 50);
-    const Quaternion expected = AngleAxis(40, {0, 1, 0}) * AngleAxis(30, {1, 0, 0}) * AngleAxis(50, {0, 0, 1});
+    const Quaternion expected =
+        AngleAxis(40, {0, 1, 0}) * AngleAxis(30, {1, 0, 0}) * AngleAxis(50, {0, 0, 1});
     EXPECT_LT(Angle(q, expected), 1e-2f);
 }
 
@@ -64,7 +65,8 @@ TEST(Transform, ReparentingKeepsTheWorldPose)
     ExpectNear(player->transform().lossyScale(), {1, 1, 1});
 
     car->transform().setPosition({0, 0, 0});
-    ExpectNear(player->transform().position(), car->transform().transformPoint(player->transform().localPosition()));
+    ExpectNear(player->transform().position(),
+               car->transform().transformPoint(player->transform().localPosition()));
 
     player->transform().setParent(nullptr);
     EXPECT_NEAR(player->transform().eulerAngles().y, 45.0f, 1e-2f);

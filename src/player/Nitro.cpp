@@ -1,0 +1,7 @@
+#include "player/Nitro.h"
+
+#include "engine/Shared.h"
+
+bool Nitro::nitro_unlocked = false;
+
+KEL_SHARED(Nitro, nitro_unlocked);
