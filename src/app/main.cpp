@@ -1,11 +1,13 @@
 // kelmirad: the game's entry point. Reads the flags, opens a window or runs headless, and
 // plays from scene 0 until the player quits.
 #include "Flags.h"
+#include "ScriptRunner.h"
 
 #include "engine/Application.h"
 #include "scenes/Scenes.h"
 
 #include <cstdio>
+#include <iostream>
 
 int main(int argc, char** argv)
 {
@@ -29,6 +31,9 @@ int main(int argc, char** argv)
 
     // Services of the platform rooms, in frame order (each room adds its line here).
     // -- services --
+
+    // --script: the scenario runner goes after the rooms and prints its results on stdout
+    if (!flags.config.script.empty()) app::ScriptRunner::Install(flags.config.script, std::cout);
 
     scenes::RegisterAll();
     return engine::Application::Run();

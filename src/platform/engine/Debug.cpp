@@ -1,5 +1,6 @@
 #include "engine/Debug.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace engine
@@ -10,6 +11,7 @@ struct LogState
 {
     std::vector<std::string> lines;
     size_t taken = 0;
+    unsigned long long written = 0; // lines ever written; `lines` holds the newest of them
     FILE* file = nullptr;
     bool echo = true;
 };
@@ -37,6 +39,7 @@ void Write(std::string_view prefix, std::string_view line)
         s.taken = s.taken > 10000 ? s.taken - 10000 : 0;
     }
     s.lines.push_back(std::move(text));
+    ++s.written;
 }
 } // namespace
 
@@ -80,6 +83,17 @@ std::vector<std::string> Debug::TakeNewLines()
     std::vector<std::string> out(s.lines.begin() + static_cast<long>(s.taken), s.lines.end());
     s.taken = s.lines.size();
     return out;
+}
+
+// Readers such as the scenario runner keep their own cursor, so they never take the lines that
+// TakeNewLines would hand to someone else; lines dropped from memory are skipped.
+std::vector<std::string> Debug::LinesSince(unsigned long long& cursor)
+{
+    LogState& s = State();
+    const unsigned long long first = s.written - s.lines.size();
+    const unsigned long long from = std::max(cursor, first);
+    cursor = s.written;
+    return std::vector<std::string>(s.lines.begin() + static_cast<long>(from - first), s.lines.end());
 }
 
 bool Debug::Contains(std::string_view text)

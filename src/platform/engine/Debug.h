@@ -20,6 +20,7 @@ public:
     static void SetEcho(bool toStderr);             // stderr echo, on by default
     static std::vector<std::string> Lines();        // every line since the last clear
     static std::vector<std::string> TakeNewLines(); // lines since the previous call
+    static std::vector<std::string> LinesSince(unsigned long long& cursor); // a reader's own cursor
     static bool Contains(std::string_view text);    // a line since the last clear holds text
     static void Clear();
 };

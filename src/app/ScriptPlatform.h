@@ -1,0 +1,37 @@
+// What the scenario runner asks of the interface, input and render rooms. Each action returns
+// the reason it did not happen, or nothing when it did.
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace app::script
+{
+
+using Refusal = std::optional<std::string>; // empty: done
+
+enum class TouchPhase
+{
+    Began,
+    Moved,
+    Ended
+};
+
+Refusal PressButton(std::string_view path);                                      // a click
+Refusal HoldButton(std::string_view path, engine::Ref<engine::Component>& held); // press, kept in held
+Refusal ReleaseButton(engine::Ref<engine::Component>& held);    // a button gone meanwhile is fine
+Refusal TypeInto(std::string_view path, std::string_view text); // tap, type, Enter
+Refusal SlideTo(std::string_view path, float value);
+Refusal InjectKey(int usageCode, bool down);
+Refusal InjectTouch(TouchPhase phase, engine::Vector2 screenPoint);         // the script's own finger
+engine::Vector2 ScreenSize();                                               // what the game lays out for
+void DescribeWidget(const engine::GameObject& object, nlohmann::json& out); // text, colour, value …
+Refusal SaveScreenshot(const std::string& path);                            // window runs only
+
+} // namespace app::script
