@@ -3,6 +3,8 @@
 #include "Flags.h"
 #include "ScriptRunner.h"
 
+#include "audio/Audio.h"
+#include "audio/Clips.h"
 #include "engine/Application.h"
 #include "scenes/Scenes.h"
 
@@ -31,6 +33,16 @@ int main(int argc, char** argv)
 
     // Services of the platform rooms, in frame order (each room adds its line here).
     // -- services --
+    if (!flags.config.dumpSoundsDir.empty())
+    {
+        // every synthesised clip as a WAV file for a person to listen to; the game does not start
+        std::string report;
+        const bool ok = audio::Clips::DumpAll(flags.config.dumpSoundsDir, report);
+        std::fputs(report.c_str(), ok ? stdout : stderr);
+        engine::Application::Shutdown();
+        return ok ? 0 : 1;
+    }
+    audio::Audio::StartService();
 
     // --script: the scenario runner goes after the rooms and prints its results on stdout
     if (!flags.config.script.empty()) app::ScriptRunner::Install(flags.config.script, std::cout);

@@ -1,0 +1,101 @@
+#include "audio/Audio.h"
+
+#include "audio/AudioSystem.h"
+#include "audio/Device.h"
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/Shared.h"
+
+#include <algorithm>
+
+namespace audio
+{
+
+float Audio::masterVolume_ = 1.0f;
+const bool Audio::registered_ = []
+{
+    engine::SharedValues::Register(
+        "Audio.masterVolume", [] { return engine::SharedValues::ToText(masterVolume_); },
+        []
+        {
+            masterVolume_ = 1.0f;
+            detail::Device::Get().setListenerGain(1.0f);
+        });
+    return true;
+}();
+
+namespace
+{
+class SoundService : public engine::AppService
+{
+public:
+    // after the frame's scene switch, so a scene that has just loaded is heard at once
+    void shutdown() override { Audio::CloseDevice(); }
+};
+} // namespace
+
+void Audio::StartService()
+{
+    if (engine::Application::headless())
+        engine::Debug::Log("sound: headless run, silent device");
+    else
+        OpenDevice();
+    engine::Application::AddService(std::make_shared<SoundService>());
+}
+
+bool Audio::OpenDevice()
+{
+    detail::Device& d = detail::Device::Get();
+    if (!d.openDefault())
+    {
+        engine::Debug::Log("sound: no sound device, playing silently");
+        return false;
+    }
+    d.setListenerGain(masterVolume_);
+    engine::Debug::Log("sound: " + d.name());
+    return true;
+}
+
+void Audio::CloseDevice()
+{
+    if (engine::Scene* s = engine::Application::activeScene())
+        if (AudioSystem* sys = s->findSystem<AudioSystem>()) sys->deviceClosing();
+    detail::Device::Get().close();
+}
+
+bool Audio::hasDevice()
+{
+    return detail::Device::Get().live();
+}
+
+std::string Audio::deviceName()
+{
+    return hasDevice() ? detail::Device::Get().name() : "silent";
+}
+
+void Audio::setMasterVolume(float v)
+{
+    masterVolume_ = std::clamp(v, 0.0f, 1.0f);
+    detail::Device::Get().setListenerGain(masterVolume_);
+}
+
+float Audio::masterVolume()
+{
+    return masterVolume_;
+}
+
+bool Audio::OpenLoopback(int sampleRate)
+{
+    detail::Device& d = detail::Device::Get();
+    if (!d.openLoopback(sampleRate)) return false;
+    d.setListenerGain(masterVolume_);
+    return true;
+}
+
+std::vector<float> Audio::RenderLoopback(int frames)
+{
+    return detail::Device::Get().render(frames);
+}
+
+} // namespace audio

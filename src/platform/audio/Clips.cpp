@@ -1,0 +1,151 @@
+#include "audio/Clips.h"
+
+#include "audio/Recipes.h"
+
+#include "engine/Debug.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+
+namespace audio
+{
+namespace
+{
+struct Recipe
+{
+    std::string name;
+    bool loop;
+    std::function<recipes::Made()> make;
+};
+
+const std::vector<Recipe>& Book()
+{
+    using namespace recipes;
+    static const std::vector<Recipe> book = []
+    {
+        std::vector<Recipe> b = {
+            {"button_click", false, ButtonClick},
+            {"prompt_bell", false, PromptBell},
+            {"coin_ring", false, CoinRing},
+            {"purchase", false, Purchase},
+            {"install", false, Install},
+            {"painting", false, Painting},
+            {"mission_complete", false, MissionComplete},
+            {"horn", false, [] { return Horn(false); }},
+            {"horn_hold", true, [] { return Horn(true); }},
+            {"car_door_open", false, [] { return CarDoor(true); }},
+            {"car_door_close", false, [] { return CarDoor(false); }},
+            {"car_engine", true, CarEngine},
+            {"nitro", false, Nitro},
+            {"garage_door_motor", false, GarageDoorMotor},
+        };
+        for (const char* surface : {"stone", "grass", "floor"})
+            for (int v = 1; v <= 3; ++v)
+                b.push_back({std::string("step_") + surface + "_" + std::to_string(v), false,
+                             [surface, v] { return Footstep(surface, v); }});
+        b.push_back({"train_running", true, TrainRunning});
+        b.push_back({"train_braking_starting", false, TrainBrakingStarting});
+        b.push_back({"sea_waves", true, SeaWaves});
+        for (int v = 1; v <= 4; ++v)
+            b.push_back({"death_cry_" + std::to_string(v), false, [v] { return DeathCry(v); }});
+        for (const char* kind : {"metal", "wood", "plastic", "car"})
+            b.push_back({std::string("crash_") + kind, false, [kind] { return Crash(kind); }});
+        return b;
+    }();
+    return book;
+}
+
+const Recipe* Find(std::string_view name)
+{
+    for (const Recipe& r : Book())
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+std::mutex cacheMutex;
+std::map<std::string, Clip, std::less<>>& Cache()
+{
+    static std::map<std::string, Clip, std::less<>> cache;
+    return cache;
+}
+} // namespace
+
+Clip Clips::get(std::string_view name)
+{
+    std::lock_guard lock(cacheMutex);
+    auto& cache = Cache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    const Recipe* r = Find(name);
+    if (!r)
+    {
+        engine::Debug::LogWarning("sound: no clip named '" + std::string(name) + "'");
+        return nullptr;
+    }
+    recipes::Made m = r->make();
+    Clip c = AudioClip::FromFloat(r->name, 1, m.rate, m.samples);
+    cache.emplace(r->name, c);
+    return c;
+}
+
+std::vector<Clip> Clips::numbered(std::string_view stem)
+{
+    std::vector<Clip> out;
+    for (int i = 1;; ++i)
+    {
+        const std::string n = std::string(stem) + "_" + std::to_string(i);
+        if (!Find(n)) break;
+        out.push_back(get(n));
+    }
+    return out;
+}
+
+const std::vector<std::string>& Clips::names()
+{
+    static const std::vector<std::string> list = []
+    {
+        std::vector<std::string> n;
+        for (const Recipe& r : Book())
+            n.push_back(r.name);
+        return n;
+    }();
+    return list;
+}
+
+bool Clips::isLoop(std::string_view name)
+{
+    const Recipe* r = Find(name);
+    return r && r->loop;
+}
+
+bool Clips::DumpAll(const std::string& dir, std::string& report)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir))
+    {
+        report += "cannot create the folder " + dir + "\n";
+        return false;
+    }
+    bool ok = true;
+    for (const std::string& name : names())
+    {
+        const Clip c = get(name);
+        const std::string path = (std::filesystem::path(dir) / (name + ".wav")).string();
+        char line[512];
+        if (c->writeWav(path))
+            std::snprintf(line, sizeof line, "%s  %.2f s  %d Hz  peak %.2f\n", path.c_str(), c->length(),
+                          c->sampleRate(), c->peak());
+        else
+        {
+            std::snprintf(line, sizeof line, "cannot write %s\n", path.c_str());
+            ok = false;
+        }
+        report += line;
+    }
+    return ok;
+}
+
+} // namespace audio
