@@ -29,15 +29,15 @@ struct Outcome
     explicit operator bool() const { return ok; }
 };
 
-Found<Button> FindButton(std::string_view pathOrName);         // an active object path or name
+Found<Button> FindButton(std::string_view pathOrName); // an active object path or name
 Found<Slider> FindSlider(std::string_view pathOrName);
 Found<InputField> FindInputField(std::string_view pathOrName);
 Found<Text> FindText(std::string_view pathOrName);
 
-Outcome Click(Button& button);                                  // press and release at its centre
-Outcome Press(Button& button);                                  // held until Release (pedals, horn)
+Outcome Click(Button& button); // press and release at its centre
+Outcome Press(Button& button); // held until Release (pedals, horn)
 Outcome Release(Button& button);
 Outcome TypeInto(InputField& field, std::string_view utf8, bool submit = true); // tap, type, Enter
-Outcome SetSlider(Slider& slider, float value);                 // tap the track where value lies
+Outcome SetSlider(Slider& slider, float value); // tap the track where value lies
 
 } // namespace ui

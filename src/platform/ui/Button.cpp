@@ -1,0 +1,39 @@
+#include "ui/Button.h"
+
+namespace ui
+{
+namespace
+{
+void Fire(const std::vector<std::function<void()>>& handlers)
+{
+    const auto copy = handlers; // a handler may add or clear handlers
+    for (const auto& h : copy)
+        if (h) h();
+}
+} // namespace
+
+void Button::pointerDown(const Pointer& p)
+{
+    if (heldBy(p.id)) return;
+    Selectable::pointerDown(p);
+    Fire(onPress);
+}
+
+void Button::pointerUp(const Pointer& p, bool overThis)
+{
+    if (!heldBy(p.id)) return;
+    Selectable::pointerUp(p, overThis);
+    Fire(onRelease);
+    if (overThis && isInteractable()) Fire(onClick);
+}
+
+void Button::cancelPress()
+{
+    // A pedal hidden while held must not stay pressed: each finger still holding it lets go.
+    const size_t held = pointers_.size();
+    Selectable::cancelPress();
+    for (size_t i = 0; i < held; ++i)
+        Fire(onRelease);
+}
+
+} // namespace ui

@@ -1,0 +1,26 @@
+// A button: click when a touch is released over it, press and release events for held
+// controls (pedals, the horn). isPressed holds while any finger that pressed it stays down,
+// even after sliding off, as a pedal must.
+#pragma once
+
+#include "ui/Selectable.h"
+
+#include <functional>
+#include <vector>
+
+namespace ui
+{
+
+class Button : public Selectable
+{
+public:
+    std::vector<std::function<void()>> onClick;
+    std::vector<std::function<void()>> onPress;   // each finger that presses it
+    std::vector<std::function<void()>> onRelease; // each finger that lets go
+
+    void pointerDown(const Pointer& p) override;
+    void pointerUp(const Pointer& p, bool overThis) override;
+    void cancelPress() override;
+};
+
+} // namespace ui

@@ -1,0 +1,119 @@
+#include "ui/Canvas.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "ui/Graphic.h"
+#include "ui/RectTransform.h"
+#include "ui/Screen.h"
+#include "ui/Selectable.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui
+{
+
+float CanvasScaler::scaleFor(Vector2 screen) const
+{
+    if (mode == Mode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f ||
+        screen.y <= 0.0f)
+        return 1.0f;
+    // Blending in log space keeps a 2:1 and a 1:2 mismatch symmetric.
+    const float logW = std::log2(screen.x / referenceResolution.x);
+    const float logH = std::log2(screen.y / referenceResolution.y);
+    const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(logW + (logH - logW) * m);
+}
+
+bool Canvas::visible() const
+{
+    if (!isActiveAndEnabled()) return false;
+    for (engine::Transform* t = transform().parent(); t; t = t->parent())
+        if (t->gameObject().getComponent<Canvas>()) return false; // drawn as part of the outer canvas
+    return true;
+}
+
+void Canvas::layout()
+{
+    nodes_.clear();
+    const Vector2 screen = Screen::size();
+    const auto* scaler = gameObject().getComponent<CanvasScaler>();
+    scale_ = scaler && scaler->enabled() ? scaler->scaleFor(screen) : 1.0f;
+    canvasSize_ = screen / scale_;
+
+    // The canvas object itself covers the screen; its own anchors and scale do not apply.
+    const Rect root{{0.0f, 0.0f}, canvasSize_};
+    const Affine toScreen = Affine::Scale({scale_, scale_});
+    auto* rt = gameObject().getComponent<RectTransform>();
+    if (rt)
+    {
+        rt->rect_ = root;
+        rt->toScreen_ = toScreen;
+    }
+    nodes_.push_back({&gameObject(), rt, toScreen, root, {}});
+    for (Graphic* g : gameObject().getComponents<Graphic>())
+        if (g->enabled()) nodes_.back().graphics.push_back(g);
+    for (engine::Transform* c : transform().children())
+        if (c->gameObject().activeSelf()) visit(c->gameObject(), toScreen, root);
+    for (Node& n : nodes_)
+        for (Graphic* g : n.graphics)
+            if (auto* s = dynamic_cast<Selectable*>(g)) s->refreshTint();
+}
+
+void Canvas::visit(engine::GameObject& o, const Affine& parentToScreen, const Rect& parentRect)
+{
+    if (auto* inner = o.getComponent<Canvas>(); inner && !inner->enabled())
+        return; // a disabled inner canvas hides its part of the tree
+
+    const engine::Transform& t = o.transform();
+    const engine::Vector3 s = t.localScale();
+    const engine::Quaternion q = t.localRotation();
+    const engine::Vector3 ax = q * engine::Vector3(1, 0, 0);
+    const engine::Vector3 ay = q * engine::Vector3(0, 1, 0);
+    const engine::Vector3 lp = t.localPosition();
+
+    Rect rect = parentRect;
+    Vector2 origin{lp.x, lp.y};
+    auto* rt = o.getComponent<RectTransform>();
+    if (rt)
+    {
+        const Vector2 parentSize = parentRect.size();
+        const Vector2 size = parentSize * (rt->anchorMax - rt->anchorMin) + rt->sizeDelta;
+        // Where the pivot lies in the parent's space.
+        origin = parentRect.min + parentSize * (rt->anchorMin + (rt->anchorMax - rt->anchorMin) * rt->pivot) +
+                 Vector2(lp.x, lp.y);
+        rect.min = -size * rt->pivot;
+        rect.max = size * (Vector2(1.0f) - rt->pivot);
+    }
+    const Affine local{ax.x * s.x, ax.y * s.x, ay.x * s.y, ay.y * s.y, origin.x, origin.y};
+    const Affine toScreen = parentToScreen * local;
+    if (rt)
+    {
+        rt->rect_ = rect;
+        rt->toScreen_ = toScreen;
+    }
+    nodes_.push_back({&o, rt, toScreen, rect, {}});
+    for (Graphic* g : o.getComponents<Graphic>())
+        if (g->enabled()) nodes_.back().graphics.push_back(g);
+    for (engine::Transform* c : t.children())
+        if (c->gameObject().activeSelf()) visit(c->gameObject(), toScreen, rect);
+}
+
+std::vector<Canvas*> Canvas::Ordered(const engine::Scene& scene)
+{
+    std::vector<Canvas*> out;
+    for (Canvas* c : scene.findObjectsOfType<Canvas>())
+        if (c->visible()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+void Canvas::LayoutAll(const engine::Scene& scene)
+{
+    for (Canvas* c : Ordered(scene))
+        c->layout();
+}
+
+} // namespace ui

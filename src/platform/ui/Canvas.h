@@ -1,0 +1,70 @@
+// The root of an interface tree. Its rect is the whole screen in canvas units; a CanvasScaler
+// on the same object sets how canvas units map to pixels. Disabling the canvas hides it and
+// stops its hit testing. Canvases draw in sorting order; within one, parents draw before
+// children and children in sibling order, so later siblings lie on top.
+#pragma once
+
+#include "engine/Component.h"
+#include "ui/Geometry.h"
+
+#include <vector>
+
+namespace engine
+{
+class Scene;
+class GameObject;
+} // namespace engine
+
+namespace ui
+{
+
+class Graphic;
+class RectTransform;
+
+class CanvasScaler : public engine::Component
+{
+public:
+    enum class Mode
+    {
+        ConstantPixelSize,  // one canvas unit is scaleFactor pixels
+        ScaleWithScreenSize // canvas units follow the reference resolution
+    };
+    Mode mode = Mode::ScaleWithScreenSize;
+    Vector2 referenceResolution{1920.0f, 1080.0f};
+    float matchWidthOrHeight = 0.5f; // 0 follows the width, 1 the height, between blends (log scale)
+    float scaleFactor = 1.0f;        // for ConstantPixelSize
+
+    float scaleFor(Vector2 screen) const; // pixels per canvas unit on that screen
+};
+
+class Canvas : public engine::Component
+{
+public:
+    int sortingOrder = 0; // higher draws on top and is hit first
+
+    struct Node
+    {
+        engine::GameObject* object;
+        RectTransform* rect; // null for objects without one (they take the parent's rect)
+        Affine toScreen;     // own space to screen pixels
+        Rect localRect;
+        std::vector<Graphic*> graphics; // enabled graphics on the object, in component order
+    };
+
+    void layout();                                            // every rect below, against the current screen
+    const std::vector<Node>& nodes() const { return nodes_; } // draw order, as of the last layout
+    float scale() const { return scale_; }                    // pixels per canvas unit
+    Vector2 canvasSize() const { return canvasSize_; }
+    bool visible() const; // active, enabled, and not under another canvas
+
+    static std::vector<Canvas*> Ordered(const engine::Scene& scene); // visible canvases, back to front
+    static void LayoutAll(const engine::Scene& scene);
+
+private:
+    void visit(engine::GameObject& o, const Affine& parentToScreen, const Rect& parentRect);
+    std::vector<Node> nodes_;
+    float scale_ = 1.0f;
+    Vector2 canvasSize_{1920.0f, 1080.0f};
+};
+
+} // namespace ui

@@ -1,0 +1,62 @@
+// Building interface trees in scene builders and tests: a canvas, and the widgets with the
+// game's look (rounded dark panels, bright buttons with large touch areas, readable type).
+// Positions and sizes are in canvas units (the 1920x1080 reference); `anchor` is both the
+// anchor and the pivot, e.g. {0, 1} for the top-left corner.
+#pragma once
+
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
+#include "ui/InputField.h"
+#include "ui/RectTransform.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
+
+#include <string>
+
+namespace engine
+{
+class GameObject;
+class Scene;
+} // namespace engine
+
+namespace ui
+{
+
+namespace theme
+{
+inline constexpr Color kPanel{0.08f, 0.10f, 0.15f, 0.86f};
+inline constexpr Color kPanelLight{0.18f, 0.21f, 0.29f, 0.92f};
+inline constexpr Color kAccent{0.20f, 0.60f, 1.00f, 1.0f};
+inline constexpr Color kGold{1.00f, 0.76f, 0.20f, 1.0f};
+inline constexpr Color kGood{0.26f, 0.80f, 0.45f, 1.0f};
+inline constexpr Color kDanger{0.93f, 0.30f, 0.30f, 1.0f};
+inline constexpr Color kText{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Color kTextDim{0.78f, 0.81f, 0.88f, 1.0f};
+} // namespace theme
+
+engine::GameObject* CreateCanvas(engine::Scene& scene, const std::string& name, int sortingOrder = 0,
+                                 float matchWidthOrHeight = 0.5f);
+engine::GameObject* CreateRect(engine::GameObject& parent, const std::string& name, Vector2 anchor,
+                               Vector2 position, Vector2 size);
+Image* CreatePanel(engine::GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                   Vector2 size, Color color = theme::kPanel, float cornerRadius = 32.0f);
+Image* CreateIcon(engine::GameObject& parent, const std::string& name, Icon icon, Vector2 anchor,
+                  Vector2 position, Vector2 size, Color color = theme::kText);
+Text* CreateText(engine::GameObject& parent, const std::string& name, const std::string& text, Vector2 anchor,
+                 Vector2 position, Vector2 size, float fontSize = 40.0f, Align align = Align::MiddleCenter,
+                 Color color = theme::kText);
+// A rounded button with a child "Text" label (and a child "Icon" when icon is not None).
+Button* CreateButton(engine::GameObject& parent, const std::string& name, const std::string& label,
+                     Vector2 anchor, Vector2 position, Vector2 size, Color color = theme::kAccent,
+                     Icon icon = Icon::None);
+// A round button holding only an icon (the horn, the garage door, pause).
+Button* CreateIconButton(engine::GameObject& parent, const std::string& name, Icon icon, Vector2 anchor,
+                         Vector2 position, float diameter, Color color = theme::kPanel);
+Slider* CreateSlider(engine::GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                     Vector2 size, float value = 0.0f);
+InputField* CreateInputField(engine::GameObject& parent, const std::string& name,
+                             const std::string& placeholder, Vector2 anchor, Vector2 position, Vector2 size,
+                             int characterLimit = 0);
+
+} // namespace ui

@@ -1,0 +1,89 @@
+#include "ui/Fonts.h"
+
+#include "engine/Debug.h"
+
+#include <imgui.h>
+
+#include <filesystem>
+
+#ifndef KEL_FONT_DIR
+#define KEL_FONT_DIR "/usr/share/fonts/truetype/dejavu"
+#endif
+
+namespace ui::fonts
+{
+namespace
+{
+// Sizes baked into the atlas; text between them is drawn from the next larger one.
+constexpr float kSizes[] = {22.0f, 44.0f, 88.0f};
+constexpr int kSizeCount = 3;
+
+// Latin with its supplement, Cyrillic (Ukrainian and Belarusian letters too), dashes, quotes,
+// the ellipsis, numero, and the rouble and euro signs.
+const ImWchar kRanges[] = {0x0020, 0x00FF, 0x0400, 0x045F, 0x0490, 0x0491, 0x2010, 0x2027, 0x2030,
+                           0x203A, 0x20AC, 0x20AC, 0x20BD, 0x20BD, 0x2116, 0x2116, 0};
+
+struct Fonts
+{
+    ImFontAtlas atlas;
+    ImFont* fonts[2][kSizeCount] = {};
+    bool dejavu = false;
+
+    Fonts()
+    {
+        const std::string dir = KEL_FONT_DIR;
+        const std::string files[2] = {dir + "/DejaVuSans.ttf", dir + "/DejaVuSans-Bold.ttf"};
+        dejavu = std::filesystem::exists(files[0]) && std::filesystem::exists(files[1]);
+        for (int b = 0; b < 2; ++b)
+            for (int i = 0; i < kSizeCount; ++i)
+            {
+                ImFontConfig cfg;
+                cfg.OversampleH = i == 0 ? 2 : 1; // the small size is the one read at a glance
+                cfg.OversampleV = 1;
+                cfg.PixelSnapH = false;
+                if (dejavu)
+                    fonts[b][i] = atlas.AddFontFromFileTTF(files[b].c_str(), kSizes[i], &cfg, kRanges);
+                else
+                {
+                    cfg.SizePixels = kSizes[i];
+                    fonts[b][i] = atlas.AddFontDefault(&cfg);
+                }
+            }
+        if (!dejavu)
+            engine::Debug::LogWarning("ui: DejaVu fonts not found in " + dir +
+                                      ", Cyrillic text will not show");
+        atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+        atlas.TexDesiredWidth = 2048;
+        atlas.Build();
+    }
+};
+
+Fonts& Get()
+{
+    static Fonts f;
+    return f;
+}
+} // namespace
+
+ImFontAtlas& Atlas()
+{
+    return Get().atlas;
+}
+bool HaveDejaVu()
+{
+    return Get().dejavu;
+}
+ImFont* Reference(bool bold)
+{
+    return Get().fonts[bold ? 1 : 0][kSizeCount - 1];
+}
+
+ImFont* Pick(bool bold, float pixelSize)
+{
+    Fonts& f = Get();
+    for (int i = 0; i < kSizeCount; ++i)
+        if (pixelSize <= kSizes[i] * 1.1f) return f.fonts[bold ? 1 : 0][i];
+    return f.fonts[bold ? 1 : 0][kSizeCount - 1];
+}
+
+} // namespace ui::fonts

@@ -1,0 +1,290 @@
+#include "ui/UiService.h"
+
+#include "engine/Debug.h"
+#include "ui/Draw.h"
+#include "ui/EventSystem.h"
+#include "ui/Fonts.h"
+#include "ui/Input.h"
+#include "ui/InputField.h"
+#include "ui/Screen.h"
+
+#include <SDL2/SDL.h>
+#include <imgui.h>
+
+#ifdef KEL_UI_HAS_RENDER
+#include "render/Renderer.h"
+#include "render/Window.h"
+#include <backends/imgui_impl_opengl3.h>
+#endif
+
+#include <map>
+
+namespace ui
+{
+
+struct UiService::Impl
+{
+    bool joined = false;
+    int listener = 0;
+    int overlay = 0;
+    bool textInput = false;
+    bool mouseDown = false;
+    std::map<SDL_JoystickID, int> pads; // instance id -> pad slot
+    std::map<int, SDL_GameController*> open;
+    ImGuiContext* imgui = nullptr;
+    int glGeneration = -1;
+};
+
+UiService::UiService() : impl_(std::make_unique<Impl>())
+{
+    Input::ResetAll();
+}
+
+UiService::~UiService() = default;
+
+std::shared_ptr<UiService> StartService()
+{
+    auto s = std::make_shared<UiService>();
+    engine::Application::AddService(s);
+    return s;
+}
+
+namespace
+{
+engine::Vector2 WindowPointToScreen(Uint32 windowId, float x, float y)
+{
+    int w = 1, h = 1;
+    if (SDL_Window* win = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(win, &w, &h);
+    const engine::Vector2 s = Screen::size();
+    return {x / static_cast<float>(std::max(w, 1)) * s.x,
+            (1.0f - y / static_cast<float>(std::max(h, 1))) * s.y};
+}
+} // namespace
+
+void UiService::beginFrame()
+{
+#ifdef KEL_UI_HAS_RENDER
+    Impl& m = *impl_;
+    render::Window* w = render::Window::current();
+    if (!m.joined && w)
+    {
+        m.joined = true;
+        m.listener = w->addEventListener([this](const SDL_Event& e) { handleEvent(e); });
+        Screen::SetDrawableSource(
+            []
+            {
+                render::Window* cw = render::Window::current();
+                return cw ? engine::Vector2(cw->drawableWidth(), cw->drawableHeight())
+                          : engine::Vector2(0.0f);
+            });
+        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            engine::Debug::LogWarning(std::string("ui: no game controllers: ") + SDL_GetError());
+        SDL_StopTextInput(); // desktop SDL starts with text input on; phones would show the keyboard
+        m.textInput = false;
+        m.overlay = render::Renderer::addOverlay(
+            [this](int width, int height)
+            {
+                Impl& m = *impl_;
+                engine::Scene* scene = engine::Application::activeScene();
+                if (!scene || width <= 0 || height <= 0) return;
+                if (m.glGeneration != render::Window::contextGeneration())
+                {
+                    // A new GL context: a fresh ImGui context and backend for it. The old backend's
+                    // GL names belonged to the old context, so they are dropped, not deleted.
+                    m.glGeneration = render::Window::contextGeneration();
+                    m.imgui = ImGui::CreateContext(&fonts::Atlas());
+                    ImGui::SetCurrentContext(m.imgui);
+                    ImGui::GetIO().IniFilename = nullptr;
+                    ImGui_ImplOpenGL3_Init("#version 330 core");
+                }
+                ImGui::SetCurrentContext(m.imgui);
+                ImGui_ImplOpenGL3_NewFrame();
+                BuildDrawData(*scene, {static_cast<float>(width), static_cast<float>(height)});
+                ImDrawData* d = LastDrawData();
+                ImGui_ImplOpenGL3_RenderDrawData(d);
+                for (int i = 0; i < d->CmdListsCount; ++i)
+                    for (const ImDrawCmd& c : d->CmdLists[i]->CmdBuffer)
+                        render::Renderer::countDrawCall(static_cast<int>(c.ElemCount / 3));
+            });
+    }
+    if (m.joined && !w)
+    {
+        m.joined = false; // the window closed
+        render::Renderer::removeOverlay(m.overlay);
+        Screen::SetDrawableSource({});
+    }
+#endif
+}
+
+void UiService::input()
+{
+    Input::BeginFrame();
+    Impl& m = *impl_;
+    if (m.joined && Input::textInputActive() != m.textInput)
+    {
+        m.textInput = Input::textInputActive();
+        if (m.textInput)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+    if (engine::Scene* s = engine::Application::activeScene()) EventSystem::Process(*s);
+    // a field focused during this frame's touches asks for the keyboard without waiting a frame
+    if (m.joined && Input::textInputActive() != m.textInput)
+    {
+        m.textInput = Input::textInputActive();
+        if (m.textInput)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+}
+
+void UiService::sceneLoaded(engine::Scene&)
+{
+    EventSystem::Reset();
+    if (!InputField::Focused()) Input::SetTextInput(false);
+}
+
+void UiService::shutdown()
+{
+#ifdef KEL_UI_HAS_RENDER
+    Impl& m = *impl_;
+    if (m.joined)
+    {
+        if (render::Window* w = render::Window::current()) w->removeEventListener(m.listener);
+        render::Renderer::removeOverlay(m.overlay);
+        Screen::SetDrawableSource({});
+        m.joined = false;
+    }
+    if (m.imgui && m.glGeneration == render::Window::contextGeneration() && render::Window::current())
+    {
+        ImGui::SetCurrentContext(m.imgui);
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui::DestroyContext(m.imgui);
+        m.imgui = nullptr;
+    }
+#endif
+    for (auto& [slot, pad] : impl_->open)
+        SDL_GameControllerClose(pad);
+    impl_->open.clear();
+    impl_->pads.clear();
+    EventSystem::Reset();
+    Input::ResetAll();
+}
+
+void UiService::handleEvent(const SDL_Event& e)
+{
+    Impl& m = *impl_;
+    switch (e.type)
+    {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+    {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID)
+            break; // touches SDL made up from the mouse: the mouse is handled as itself
+        const engine::Vector2 s = Screen::size();
+        const engine::Vector2 p{e.tfinger.x * s.x, (1.0f - e.tfinger.y) * s.y};
+        const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                 : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                          : TouchPhase::Moved;
+        // raw ids stay clear of the mouse's
+        Input::injectTouch(static_cast<long long>(e.tfinger.fingerId & 0x3FFFFFFFFFFFFFFFLL), phase, p);
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+            break; // SDL's copy of a touch, or not the finger button
+        m.mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+        Input::injectTouch(Input::kMouseFinger, m.mouseDown ? TouchPhase::Began : TouchPhase::Ended,
+                           WindowPointToScreen(e.button.windowID, static_cast<float>(e.button.x),
+                                               static_cast<float>(e.button.y)));
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !m.mouseDown) break;
+        Input::injectTouch(Input::kMouseFinger, TouchPhase::Moved,
+                           WindowPointToScreen(e.motion.windowID, static_cast<float>(e.motion.x),
+                                               static_cast<float>(e.motion.y)));
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m.mouseDown)
+        {
+            // the button may come up in another window: let go now rather than hold a pedal forever
+            m.mouseDown = false;
+            Input::injectTouch(Input::kMouseFinger, TouchPhase::Canceled, {0.0f, 0.0f});
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        Input::injectKey(static_cast<Key>(e.key.keysym.scancode), e.type == SDL_KEYDOWN, e.key.repeat != 0);
+        break;
+    case SDL_TEXTINPUT:
+        Input::injectText(e.text.text);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+    {
+        SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+        if (!pad) break;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        if (m.pads.count(id))
+        {
+            SDL_GameControllerClose(pad);
+            break;
+        }
+        int slot = 0;
+        while (m.open.count(slot))
+            ++slot;
+        m.pads[id] = slot;
+        m.open[slot] = pad;
+        Input::setGamepadConnected(slot, true);
+        engine::Debug::Log(std::string("gamepad connected: ") + SDL_GameControllerName(pad));
+        break;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED:
+    {
+        auto it = m.pads.find(e.cdevice.which);
+        if (it == m.pads.end()) break;
+        Input::setGamepadConnected(it->second, false);
+        SDL_GameControllerClose(m.open[it->second]);
+        m.open.erase(it->second);
+        m.pads.erase(it);
+        break;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+    {
+        auto it = m.pads.find(e.caxis.which);
+        if (it != m.pads.end())
+            Input::injectGamepadAxis(it->second, static_cast<PadAxis>(e.caxis.axis),
+                                     static_cast<float>(e.caxis.value) / 32767.0f);
+        break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    {
+        auto it = m.pads.find(e.cbutton.which);
+        if (it != m.pads.end())
+            Input::injectGamepadButton(it->second, static_cast<PadButton>(e.cbutton.button),
+                                       e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace ui
+
+// Keys and pad numbering are SDL's own, so events pass through unchanged.
+static_assert(static_cast<int>(ui::Key::A) == SDL_SCANCODE_A &&
+              static_cast<int>(ui::Key::Z) == SDL_SCANCODE_Z);
+static_assert(static_cast<int>(ui::Key::Num0) == SDL_SCANCODE_0 &&
+              static_cast<int>(ui::Key::F12) == SDL_SCANCODE_F12);
+static_assert(static_cast<int>(ui::Key::Up) == SDL_SCANCODE_UP &&
+              static_cast<int>(ui::Key::RightAlt) == SDL_SCANCODE_RALT);
+static_assert(static_cast<int>(ui::Key::Space) == SDL_SCANCODE_SPACE &&
+              static_cast<int>(ui::Key::Delete) == SDL_SCANCODE_DELETE);
+static_assert(static_cast<int>(ui::PadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+static_assert(static_cast<int>(ui::PadButton::Count) >= SDL_CONTROLLER_BUTTON_MAX);
+static_assert(static_cast<int>(ui::PadAxis::RightTrigger) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);

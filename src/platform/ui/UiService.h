@@ -1,0 +1,35 @@
+// The interface's application service: at each input phase it applies the window's events
+// (or the injected ones, headless) and runs the canvases' event system; with a window it draws
+// every canvas through Dear ImGui's OpenGL 3 backend after the 3D scene.
+#pragma once
+
+#include "engine/Application.h"
+
+#include <memory>
+
+union SDL_Event;
+
+namespace ui
+{
+
+class UiService : public engine::AppService
+{
+public:
+    UiService();
+    ~UiService() override;
+
+    void beginFrame() override; // joins the window once one is open
+    void input() override;
+    void sceneLoaded(engine::Scene& scene) override;
+    void shutdown() override;
+
+    void handleEvent(const SDL_Event& e); // an SDL event, turned into touches, keys and pads
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+std::shared_ptr<UiService> StartService(); // adds the service to the application
+
+} // namespace ui
