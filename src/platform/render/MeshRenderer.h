@@ -1,0 +1,51 @@
+// Draws a mesh with one material per submesh at its object's pose. Static renderers are merged
+// into a few large batches by material and area; they must not move after their first frame.
+#pragma once
+
+#include "engine/Component.h"
+#include "render/Material.h"
+#include "render/Mesh.h"
+
+#include <memory>
+#include <vector>
+
+namespace render
+{
+
+class MeshRenderer : public engine::Component
+{
+public:
+    MeshRenderer() = default;
+    MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
+
+    std::shared_ptr<Mesh> mesh() const { return mesh_; }
+    void setMesh(std::shared_ptr<Mesh> mesh);
+    std::shared_ptr<Material> material() const; // the first one
+    void setMaterial(std::shared_ptr<Material> material);
+    const std::vector<std::shared_ptr<Material>>& materials() const { return materials_; }
+    void setMaterials(std::vector<std::shared_ptr<Material>> materials); // one per submesh
+    std::shared_ptr<Material> materialFor(int submesh) const;            // the last one repeats
+
+    bool castShadows() const { return castShadows_; }
+    void setCastShadows(bool on);
+    bool isStatic() const { return static_; }
+    void setStatic(bool on); // set before the first frame; moves later are not drawn
+
+    Bounds worldBounds() const; // the mesh's bounds at the object's pose
+    bool isVisible() const;     // seen by any enabled camera (frustum and layer cull distance)
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void changed();
+    std::shared_ptr<Mesh> mesh_;
+    std::vector<std::shared_ptr<Material>> materials_;
+    bool castShadows_ = true;
+    bool static_ = false;
+    bool registered_ = false;
+};
+
+} // namespace render

@@ -1,0 +1,42 @@
+// The scene-wide settings: environment, quality level, post-process switch.
+#include "engine/Application.h"
+#include "engine/Shared.h"
+#include "render/Environment.h"
+#include "render/PostProcess.h"
+#include "render/Quality.h"
+
+#include <algorithm>
+
+namespace render
+{
+
+int Quality::current = 1;
+KEL_SHARED(Quality, current);
+
+void Quality::setLevel(int level)
+{
+    current = std::clamp(level, 0, 1);
+}
+
+int Quality::level()
+{
+    return current;
+}
+
+Environment& Environment::current()
+{
+    if (engine::Scene* s = engine::Application::activeScene()) return s->system<Environment>();
+    static Environment spare;
+    return spare;
+}
+
+PostProcess* PostProcess::active()
+{
+    engine::Scene* s = engine::Application::activeScene();
+    if (!s) return nullptr;
+    for (PostProcess* p : s->findObjectsOfType<PostProcess>())
+        if (p->enabled()) return p;
+    return nullptr;
+}
+
+} // namespace render

@@ -1,0 +1,65 @@
+// The game window: SDL2 with an OpenGL 3.3 core context, resizable, fullscreen from the command
+// line or F11, HiDPI aware (the drawable may hold more pixels than the window has points).
+// As an application service it pumps events, draws the scene and shows each frame.
+#pragma once
+
+#include "engine/Application.h"
+#include "render/Renderer.h"
+
+#include <SDL2/SDL.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace render
+{
+
+using EventListener = std::function<void(const SDL_Event&)>;
+
+class Window : public engine::AppService
+{
+public:
+    // Opens the window from --window, --fullscreen and adds it to the application's services;
+    // null (with a log line) when no display or GL 3.3 context can be had.
+    static std::shared_ptr<Window> Open(const engine::AppConfig& config);
+    static Window* current(); // the open window, null headless
+    ~Window() override;
+
+    int addEventListener(EventListener listener); // every SDL event, in order; returns an id
+    void removeEventListener(int id);
+
+    int width() const { return width_; } // window size in points
+    int height() const { return height_; }
+    int drawableWidth() const { return drawableWidth_; } // framebuffer size in pixels
+    int drawableHeight() const { return drawableHeight_; }
+    float pixelDensity() const; // drawable pixels per point
+    bool fullscreen() const { return fullscreen_; }
+    void setFullscreen(bool on);
+    void setTitle(const char* title);
+    SDL_Window* sdlWindow() const { return window_; }
+    SDL_GLContext glContext() const { return context_; }
+    Renderer& renderer() { return *renderer_; }
+    static int contextGeneration(); // changes whenever a GL context is made or destroyed
+    bool framePending() const;      // a drawn frame waits in the back buffer to be shown
+
+    // Application service
+    void beginFrame() override; // shows the last frame, then pumps events
+    void render(engine::Scene& scene) override;
+    void shutdown() override;
+
+private:
+    Window() = default;
+    void refreshSize();
+    void present();
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    std::vector<std::pair<int, EventListener>> listeners_;
+    int nextListener_ = 1;
+    int width_ = 0, height_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;
+    bool fullscreen_ = false;
+    bool framePending_ = false;
+};
+
+} // namespace render
