@@ -6,6 +6,7 @@
 #include "audio/Audio.h"
 #include "audio/Clips.h"
 #include "engine/Application.h"
+#include "render/Window.h"
 #include "scenes/Scenes.h"
 
 #include <cstdio>
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
         engine::Application::Shutdown();
         return ok ? 0 : 1;
     }
+    if (!flags.config.headless && !render::Window::Open(flags.config)) return 1; // the log says why
     audio::Audio::StartService();
 
     // --script: the scenario runner goes after the rooms and prints its results on stdout
