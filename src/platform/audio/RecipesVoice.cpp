@@ -96,7 +96,7 @@ Buffer Speak(const Cry& c)
                 formant[f].bandpass(r, hz, hz / widths[f]);
             }
         }
-        jitter = jitter * 0.995f + n.white() * 0.005f;
+        jitter = jitter * 0.999f + n.white() * 0.001f;
         const float vib = 1.0f + c.vibratoDepth * std::sin(2.0f * kPi * 6.2f * t);
         const float f0 = Track(c.pitch, t) * vib * (1.0f + 0.6f * jitter);
         phase += f0 / r;
@@ -141,8 +141,8 @@ Made DeathCry(int variant)
              {{0, 130}, {0.06f, 180}, {0.3f, 120}, {0.55f, 90}},
              {{0, kU}, {0.08f, kA}, {0.3f, kO}},
              1.0f,
-             0.5f,
-             0.3f,
+             0.2f,
+             0.25f,
              0.0f,
              52};
         break;
