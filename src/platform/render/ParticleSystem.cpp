@@ -86,6 +86,10 @@ void ParticleSystem::Awake()
 {
     RenderWorld::of(scene())->particleSystems.push_back(this);
     registered_ = true;
+}
+
+void ParticleSystem::Start()
+{
     if (playOnAwake) play();
 }
 

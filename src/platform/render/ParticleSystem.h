@@ -50,6 +50,7 @@ public:
     void simulate(float dt); // Update calls it with the frame time
 
     void Awake() override;
+    void Start() override; // starts playing here if playOnAwake, after the builder set it up
     void Update() override;
     void OnDestroy() override;
 
