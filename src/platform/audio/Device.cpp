@@ -51,8 +51,9 @@ private:
 
 Device& Device::Get()
 {
-    static Device d;
-    return d;
+    // never destroyed: clips held in process-wide caches let go of their buffers at exit
+    static Device* d = new Device;
+    return *d;
 }
 
 bool Device::makeContext(void* device)
