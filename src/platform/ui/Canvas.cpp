@@ -12,6 +12,27 @@
 
 namespace ui
 {
+namespace
+{
+// Every live canvas, so that finding them does not scan the scene's components each frame.
+std::vector<Canvas*>& Registry()
+{
+    static std::vector<Canvas*> all;
+    return all;
+}
+long long g_serial = 0;
+} // namespace
+
+void Canvas::Awake()
+{
+    serial_ = ++g_serial;
+    Registry().push_back(this);
+}
+
+void Canvas::OnDestroy()
+{
+    std::erase(Registry(), this);
+}
 
 float CanvasScaler::scaleFor(Vector2 screen) const
 {
@@ -37,6 +58,7 @@ bool Canvas::visible() const
 void Canvas::layout()
 {
     nodes_.clear();
+    graphics_.clear();
     const Vector2 screen = Screen::size();
     const auto* scaler = gameObject().getComponent<CanvasScaler>();
     scale_ = scaler && scaler->enabled() ? scaler->scaleFor(screen) : 1.0f;
@@ -51,20 +73,32 @@ void Canvas::layout()
         rt->rect_ = root;
         rt->toScreen_ = toScreen;
     }
-    nodes_.push_back({&gameObject(), rt, toScreen, root, {}});
-    for (Graphic* g : gameObject().getComponents<Graphic>())
-        if (g->enabled()) nodes_.back().graphics.push_back(g);
+    addNode(gameObject(), rt, toScreen, root);
     for (engine::Transform* c : transform().children())
         if (c->gameObject().activeSelf()) visit(c->gameObject(), toScreen, root);
-    for (Node& n : nodes_)
-        for (Graphic* g : n.graphics)
-            if (auto* s = dynamic_cast<Selectable*>(g)) s->refreshTint();
+    for (Graphic* g : graphics_)
+        if (auto* s = dynamic_cast<Selectable*>(g)) s->refreshTint();
+}
+
+void Canvas::addNode(engine::GameObject& o, RectTransform* rt, const Affine& toScreen, const Rect& rect)
+{
+    Node n{&o, rt, toScreen, toScreen.inverse(), rect};
+    n.firstGraphic = static_cast<int>(graphics_.size());
+    for (Graphic* g : o.getComponents<Graphic>())
+        if (g->enabled())
+        {
+            graphics_.push_back(g);
+            if (g->raycastTarget) n.raycastTarget = g;
+        }
+    n.graphicCount = static_cast<int>(graphics_.size()) - n.firstGraphic;
+    nodes_.push_back(n);
 }
 
 void Canvas::visit(engine::GameObject& o, const Affine& parentToScreen, const Rect& parentRect)
 {
-    if (auto* inner = o.getComponent<Canvas>(); inner && !inner->enabled())
-        return; // a disabled inner canvas hides its part of the tree
+    for (const Canvas* inner : Registry())
+        if (&inner->gameObject() == &o && !inner->enabled())
+            return; // a disabled inner canvas hides its part of the tree
 
     const engine::Transform& t = o.transform();
     const engine::Vector3 s = t.localScale();
@@ -93,9 +127,7 @@ void Canvas::visit(engine::GameObject& o, const Affine& parentToScreen, const Re
         rt->rect_ = rect;
         rt->toScreen_ = toScreen;
     }
-    nodes_.push_back({&o, rt, toScreen, rect, {}});
-    for (Graphic* g : o.getComponents<Graphic>())
-        if (g->enabled()) nodes_.back().graphics.push_back(g);
+    addNode(o, rt, toScreen, rect);
     for (engine::Transform* c : t.children())
         if (c->gameObject().activeSelf()) visit(c->gameObject(), toScreen, rect);
 }
@@ -103,10 +135,13 @@ void Canvas::visit(engine::GameObject& o, const Affine& parentToScreen, const Re
 std::vector<Canvas*> Canvas::Ordered(const engine::Scene& scene)
 {
     std::vector<Canvas*> out;
-    for (Canvas* c : scene.findObjectsOfType<Canvas>())
-        if (c->visible()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : Registry())
+        if (&c->scene() == &scene && c->visible()) out.push_back(c);
+    std::sort(out.begin(), out.end(),
+              [](const Canvas* a, const Canvas* b) {
+                  return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                                            : a->serial_ < b->serial_;
+              });
     return out;
 }
 

@@ -47,22 +47,33 @@ public:
         engine::GameObject* object;
         RectTransform* rect; // null for objects without one (they take the parent's rect)
         Affine toScreen;     // own space to screen pixels
+        Affine fromScreen;   // and back
         Rect localRect;
-        std::vector<Graphic*> graphics; // enabled graphics on the object, in component order
+        int firstGraphic = 0; // into graphics(): the enabled graphics on the object, in component order
+        int graphicCount = 0;
+        Graphic* raycastTarget = nullptr; // the last of them that takes touches
     };
 
     void layout();                                            // every rect below, against the current screen
     const std::vector<Node>& nodes() const { return nodes_; } // draw order, as of the last layout
-    float scale() const { return scale_; }                    // pixels per canvas unit
+    const std::vector<Graphic*>& graphics() const { return graphics_; }
+    float scale() const { return scale_; } // pixels per canvas unit
     Vector2 canvasSize() const { return canvasSize_; }
     bool visible() const; // active, enabled, and not under another canvas
 
     static std::vector<Canvas*> Ordered(const engine::Scene& scene); // visible canvases, back to front
     static void LayoutAll(const engine::Scene& scene);
 
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
     void visit(engine::GameObject& o, const Affine& parentToScreen, const Rect& parentRect);
+    void addNode(engine::GameObject& o, RectTransform* rt, const Affine& toScreen, const Rect& rect);
     std::vector<Node> nodes_;
+    std::vector<Graphic*> graphics_;
+    long long serial_ = 0; // creation order, which breaks sorting-order ties
     float scale_ = 1.0f;
     Vector2 canvasSize_{1920.0f, 1080.0f};
 };

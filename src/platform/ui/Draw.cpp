@@ -180,11 +180,11 @@ DrawStats BuildDrawData(const engine::Scene& scene, engine::Vector2 fb)
     for (Canvas* c : Canvas::Ordered(scene))
         for (const Canvas::Node& n : c->nodes())
         {
-            if (n.graphics.empty()) continue;
+            if (n.graphicCount == 0) continue;
             painter.setSpace(toFb * n.toScreen);
-            for (Graphic* g : n.graphics)
+            for (int i = n.firstGraphic; i < n.firstGraphic + n.graphicCount; ++i)
             {
-                g->paint(painter, n.localRect);
+                c->graphics()[static_cast<size_t>(i)]->paint(painter, n.localRect);
                 ++stats.widgets;
             }
         }

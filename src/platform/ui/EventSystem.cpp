@@ -41,11 +41,8 @@ Hit EventSystem::Raycast(const engine::Scene& scene, Vector2 point)
         const auto& nodes = (*c)->nodes();
         for (auto n = nodes.rbegin(); n != nodes.rend(); ++n)
         {
-            Graphic* target = nullptr;
-            for (auto g = n->graphics.rbegin(); g != n->graphics.rend() && !target; ++g)
-                if ((*g)->raycastTarget) target = *g;
-            if (!target || !n->toScreen.invertible()) continue;
-            if (n->localRect.contains(n->toScreen.inverse().apply(point)))
+            Graphic* target = n->raycastTarget;
+            if (target && n->toScreen.invertible() && n->localRect.contains(n->fromScreen.apply(point)))
                 return {target, HandlerFor(target)};
         }
     }
@@ -137,8 +134,6 @@ void EventSystem::Process(engine::Scene& scene)
         else
             f->submit();
     }
-    // Keep the pressed look and the focused field current before anything draws.
-    Canvas::LayoutAll(scene);
 }
 
 void EventSystem::Reset()

@@ -112,7 +112,7 @@ void Painter::icon(Icon icon, const Rect& r, Color c)
     case Icon::Coin:
         circle(mid, u * 0.88f, c);
         ring(mid, u * 0.62f, dim, u * 0.12f);
-        Box(-0.1f, -0.38f, 0.1f, 0.38f, 0.05f);
+        rect({P(-0.1f, -0.38f), P(0.1f, 0.38f)}, dim, u * 0.05f);
         break;
     case Icon::Star:
     {
