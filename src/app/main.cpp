@@ -8,6 +8,7 @@
 #include "engine/Application.h"
 #include "render/Window.h"
 #include "scenes/Scenes.h"
+#include "ui/UiService.h"
 
 #include <cstdio>
 #include <iostream>
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     }
     if (!flags.config.headless && !render::Window::Open(flags.config)) return 1; // the log says why
     audio::Audio::StartService();
+    ui::StartService(); // touches, keys and pads, the canvases' events, and the HUD over the scene
 
     // --script: the scenario runner goes after the rooms and prints its results on stdout
     if (!flags.config.script.empty()) app::ScriptRunner::Install(flags.config.script, std::cout);
