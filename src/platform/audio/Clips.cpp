@@ -4,6 +4,8 @@
 
 #include "engine/Debug.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -65,6 +67,37 @@ const Recipe* Find(std::string_view name)
     return nullptr;
 }
 
+// A lopsided wave (a horn's buzz, an exhaust pulse) leaves the clip off centre, which wastes
+// loudness and thumps where it starts. Loops lose their mean (that keeps them seamless); other
+// clips pass a gentle high-pass. The peak stays where the recipe put it.
+void RemoveOffset(synth::Buffer& b, bool loop)
+{
+    float before = 0.0f;
+    for (float s : b)
+        before = std::max(before, std::fabs(s));
+    if (loop)
+    {
+        double mean = 0.0;
+        for (float s : b)
+            mean += s;
+        mean /= static_cast<double>(std::max<size_t>(1, b.size()));
+        for (float& s : b)
+            s -= static_cast<float>(mean);
+    }
+    else
+    {
+        float x1 = 0.0f, y1 = 0.0f;
+        for (float& s : b)
+        {
+            const float y = s - x1 + 0.997f * y1; // about 10 Hz at 22 kHz
+            x1 = s;
+            y1 = y;
+            s = y;
+        }
+    }
+    synth::Normalize(b, before);
+}
+
 std::mutex cacheMutex;
 std::map<std::string, Clip, std::less<>>& Cache()
 {
@@ -85,6 +118,7 @@ Clip Clips::get(std::string_view name)
         return nullptr;
     }
     recipes::Made m = r->make();
+    RemoveOffset(m.samples, r->loop);
     Clip c = AudioClip::FromFloat(r->name, 1, m.rate, m.samples);
     cache.emplace(r->name, c);
     return c;

@@ -180,7 +180,7 @@ Made GarageDoorMotor()
         const float speed = Smooth(0.05f, 0.5f, t);
         ph += 2.0f * kPi * 100.0f / r;
         const float mains = std::sin(ph) + 0.5f * std::sin(2.0f * ph) + 0.3f * std::sin(3.0f * ph);
-        const float motor = hum.process(mains) * 0.35f + whine.process(n.white()) * 0.5f * speed;
+        const float motor = hum.process(mains) * 0.15f + whine.process(n.white()) * 1.2f * speed;
         roller += (22.0f + n.uniform(-3.0f, 3.0f)) * speed / r;
         float click = 0.0f;
         if (roller >= 1.0f)
@@ -188,8 +188,8 @@ Made GarageDoorMotor()
             roller -= 1.0f;
             click = n.uniform(0.5f, 1.0f);
         }
-        const float chain = rattle.process(click * 4.0f + n.white() * 0.05f) * 0.6f;
-        const float panel = rumble.process(n.white()) * 1.2f * speed;
+        const float chain = rattle.process(click * 4.0f + n.white() * 0.05f) * 1.4f;
+        const float panel = rumble.process(n.white()) * 0.8f * speed;
         b[i] += (motor + chain + panel) * Smooth(0.0f, 0.05f, t);
     }
     FadeOut(b, r, 0.3f);
@@ -236,8 +236,10 @@ Made Crash(std::string_view kind)
         // a wheelie bin knocked over: a hollow, damped boom, the lid slapping, rubbish rattling out
         b = Silence(r, 0.9f);
         Thump(b, r, 0.0f, 150.0f, 95.0f, 0.18f, 0.9f);
-        Strike(b, r, 0.0f, {{210.0f, 0.6f, 0.1f}, {390.0f, 0.5f, 0.07f}, {760.0f, 0.3f, 0.04f}}, 0.8f, n,
-               1.0f, 1800.0f);
+        Strike(b, r, 0.0f,
+               {{210.0f, 0.8f, 0.1f}, {390.0f, 0.8f, 0.08f}, {760.0f, 0.6f, 0.05f}, {1250.0f, 0.4f, 0.04f}},
+               1.2f, n, 1.2f, 1800.0f);
+        Thump(b, r, 0.0f, 150.0f, 95.0f, 0.18f, -0.5f); // a hollow shell booms less than a solid one
         Burst(b, r, 0.16f, 0.02f, 400.0f, 4000.0f, 0.7f, n);
         Thump(b, r, 0.16f, 130.0f, 100.0f, 0.08f, 0.4f);
         for (int i = 0; i < 14; ++i)

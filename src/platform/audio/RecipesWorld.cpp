@@ -50,9 +50,10 @@ Made Footstep(std::string_view surface, int variant)
     if (surface == "grass")
     {
         // blades and twigs crushed under the sole: a dense patter of tiny crackles and a soft thud
-        Thump(b, r, 0.0f, 90.0f * tilt, 60.0f, 0.08f, 0.25f);
+        Thump(b, r, 0.0f, 90.0f * tilt, 60.0f, 0.08f, 0.35f);
+        Burst(b, r, 0.0f, 0.05f, 200.0f, 1200.0f, 0.3f, n, 0.01f); // the sole pressing the turf
         Biquad bp;
-        bp.bandpass(r, 3200.0f * tilt, 0.8f);
+        bp.bandpass(r, 2300.0f * tilt, 0.8f);
         for (size_t i = 0; i < b.size(); ++i)
         {
             const float t = static_cast<float>(i) / r;
@@ -65,10 +66,14 @@ Made Footstep(std::string_view surface, int variant)
     else if (surface == "floor")
     {
         // a shoe on boards indoors: heel knock with the boards' hollow ring, then the sole, in a small room
-        Thump(b, r, 0.0f, 120.0f * tilt, 85.0f, 0.1f, 0.8f);
+        Thump(b, r, 0.0f, 120.0f * tilt, 85.0f, 0.1f, 0.3f);
         Strike(b, r, 0.0f,
-               {{310.0f * tilt, 0.6f, 0.07f}, {570.0f * tilt, 0.45f, 0.05f}, {930.0f * tilt, 0.3f, 0.04f}},
-               0.8f, n, 0.7f, 2500.0f);
+               {{310.0f * tilt, 0.8f, 0.08f},
+                {570.0f * tilt, 0.7f, 0.06f},
+                {930.0f * tilt, 0.5f, 0.05f},
+                {1480.0f * tilt, 0.3f, 0.03f}},
+               1.2f, n, 0.5f, 2500.0f);
+        Burst(b, r, 0.0f, 0.012f, 800.0f, 5000.0f, 0.4f, n, 0.0005f); // the heel's click
         const float sole = n.uniform(0.07f, 0.1f);
         Thump(b, r, sole, 110.0f * tilt, 90.0f, 0.06f, 0.35f);
         Burst(b, r, sole, 0.02f, 500.0f, 3000.0f, 0.25f, n);
@@ -78,12 +83,13 @@ Made Footstep(std::string_view surface, int variant)
     else
     {
         // a hard heel on stone or asphalt, then the sole scuffing forward
-        Burst(b, r, 0.0f, 0.006f, 900.0f, 8000.0f, 1.0f, n, 0.0003f);
+        Burst(b, r, 0.0f, 0.006f, 900.0f, 8000.0f, 0.7f, n, 0.0003f);
+        Burst(b, r, 0.0f, 0.02f, 200.0f, 1500.0f, 0.8f, n, 0.0005f); // the heel's knock
         Strike(b, r, 0.0f, {{2100.0f * tilt, 0.25f, 0.02f}, {3300.0f * tilt, 0.2f, 0.015f}}, 0.6f, n);
-        Thump(b, r, 0.0f, 160.0f * tilt, 110.0f, 0.05f, 0.45f);
+        Thump(b, r, 0.0f, 160.0f * tilt, 110.0f, 0.06f, 0.9f);
         const float sole = n.uniform(0.06f, 0.09f);
-        Burst(b, r, sole, 0.04f, 1800.0f, 7000.0f, 0.35f, n, 0.008f);
-        Burst(b, r, sole, 0.01f, 300.0f, 2000.0f, 0.25f, n);
+        Burst(b, r, sole, 0.05f, 1500.0f, 7000.0f, 0.6f, n, 0.008f);
+        Burst(b, r, sole, 0.015f, 250.0f, 1800.0f, 0.5f, n);
     }
     FadeOut(b, r, 0.05f);
     Normalize(b, surface == "grass" ? 0.5f : 0.6f);
