@@ -1,0 +1,284 @@
+#include "nav/Navigation.h"
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "nav/NavMeshAgent.h"
+#include "nav/NavMeshSource.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace nav
+{
+
+namespace
+{
+constexpr float kMaxAgentRadius = 2.0f;
+constexpr float kFollowSeconds = 0.25f; // a body moved by others within this long leads its agent
+constexpr float kTeleport = 2.0f;       // a body that jumps further than this is warped, not walked
+} // namespace
+
+Navigation::Navigation(engine::Scene& scene) : scene_(scene) {}
+
+Navigation::~Navigation()
+{
+    for (NavMeshAgent* a : agents_)
+    {
+        a->crowdIndex_ = -1;
+        a->nav_ = nullptr;
+    }
+    if (crowd_) dtFreeCrowd(crowd_);
+}
+
+std::string Navigation::CacheDir()
+{
+    const std::string& d = engine::Application::dataDir();
+    return d.empty() ? std::string() : (std::filesystem::path(d) / "navcache").string();
+}
+
+NavMeshGeometry Navigation::gatherSources() const
+{
+    NavMeshGeometry g;
+    for (NavMeshSource* s : scene_.findObjectsOfType<NavMeshSource>(false))
+        if (s->enabled()) s->appendTo(g);
+    return g;
+}
+
+bool Navigation::build()
+{
+    return build(gatherSources());
+}
+
+bool Navigation::build(const NavMeshGeometry& geometry)
+{
+    triedBuild_ = true;
+    sourcesChanged_ = false;
+    resetCrowd(); // the crowd points into the old mesh
+    const bool ok = mesh_.build(geometry, settings_, cache_ ? CacheDir() : std::string());
+    if (ok)
+        engine::Debug::Log("Navigation: " + std::to_string(mesh_.tileCount()) + " tiles, " +
+                           std::to_string(mesh_.polygonCount()) + " polygons" +
+                           (mesh_.source() == NavBuildSource::Cache ? " (from the cache)" : ""));
+    return ok;
+}
+
+bool Navigation::ensureBuilt()
+{
+    if (!mesh_.valid() && !triedBuild_ && sourcesChanged_) build();
+    return mesh_.valid();
+}
+
+bool Navigation::samplePosition(const Vector3& point, float maxDistance, int areaMask, NavMeshHit& hit)
+{
+    if (!ensureBuilt())
+    {
+        hit = NavMeshHit{};
+        hit.position = point;
+        hit.distance = INFINITY;
+        return false;
+    }
+    return mesh_.samplePosition(point, maxDistance, areaMask, hit);
+}
+
+NavMeshTriangulation Navigation::triangulation()
+{
+    ensureBuilt();
+    return mesh_.triangulation();
+}
+
+int Navigation::agentCount() const
+{
+    return static_cast<int>(agents_.size());
+}
+
+void Navigation::attach(NavMeshAgent* agent)
+{
+    if (std::find(agents_.begin(), agents_.end(), agent) == agents_.end()) agents_.push_back(agent);
+}
+
+void Navigation::detach(NavMeshAgent* agent)
+{
+    if (crowd_ && agent->crowdIndex_ >= 0)
+    {
+        agent->lastPos_ = agent->nextPosition();
+        crowd_->removeAgent(agent->crowdIndex_);
+    }
+    agent->crowdIndex_ = -1;
+    agent->targetRequested_ = false;
+    agents_.erase(std::remove(agents_.begin(), agents_.end(), agent), agents_.end());
+}
+
+void Navigation::resetCrowd()
+{
+    for (NavMeshAgent* a : agents_)
+    {
+        if (a->crowdIndex_ >= 0) a->lastPos_ = a->nextPosition();
+        a->crowdIndex_ = -1;
+        a->targetRequested_ = false;
+    }
+    if (crowd_) dtFreeCrowd(crowd_);
+    crowd_ = nullptr;
+    capacity_ = 0;
+}
+
+bool Navigation::ensureCrowd(int wanted)
+{
+    if (crowd_ && wanted <= capacity_) return true;
+    if (!mesh_.valid()) return false;
+    int cap = std::max(64, capacity_);
+    while (cap < wanted)
+        cap *= 2;
+    resetCrowd(); // a larger crowd takes every agent again, each keeping its destination
+    crowd_ = dtAllocCrowd();
+    if (!crowd_ || !crowd_->init(cap, kMaxAgentRadius, mesh_.detourMesh()))
+    {
+        engine::Debug::LogError("Navigation: the crowd could not be made");
+        if (crowd_) dtFreeCrowd(crowd_);
+        crowd_ = nullptr;
+        return false;
+    }
+    capacity_ = cap;
+    // Medium avoidance quality: people on pavements need no more, and it keeps 100 walkers cheap.
+    dtObstacleAvoidanceParams p = *crowd_->getObstacleAvoidanceParams(0);
+    p.velBias = 0.5f;
+    p.adaptiveDivs = 5;
+    p.adaptiveRings = 2;
+    p.adaptiveDepth = 1;
+    crowd_->setObstacleAvoidanceParams(0, &p);
+    return true;
+}
+
+void Navigation::addToCrowd(NavMeshAgent& a)
+{
+    const Vector3 at = a.updatePosition_ ? a.transform().position() : a.lastPos_;
+    dtCrowdAgentParams p{};
+    p.radius = std::min(a.radius_, kMaxAgentRadius);
+    p.height = a.height_;
+    p.maxAcceleration = a.acceleration_;
+    p.maxSpeed = a.speed_;
+    p.collisionQueryRange = p.radius * 12.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.separationWeight = 2.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+    p.userData = &a;
+    // Agents placed off the mesh snap to the nearest point within a generous box.
+    NavMeshHit hit;
+    Vector3 place = at;
+    if (mesh_.samplePosition(at, std::max(2.0f, a.height_ * 2.0f), kAllAreas, hit)) place = hit.position;
+    a.crowdIndex_ = crowd_->addAgent(&place.x, &p);
+    if (a.crowdIndex_ < 0) return;
+    if (a.updatePosition_ && !a.haveWritten_)
+    {
+        a.written_ = at;
+        a.haveWritten_ = true;
+    }
+    a.targetRequested_ = false;
+}
+
+void Navigation::animate(float dt)
+{
+    if (agents_.empty()) return;
+    if (!ensureBuilt()) return;
+    if (!ensureCrowd(static_cast<int>(agents_.size()))) return;
+    const double now = engine::Time::timeAsDouble();
+    const dtNavMeshQuery* q = crowd_->getNavMeshQuery();
+    const dtQueryFilter* filter = crowd_->getFilter(0);
+
+    for (NavMeshAgent* a : agents_)
+    {
+        if (a->crowdIndex_ < 0) addToCrowd(*a);
+        if (a->crowdIndex_ < 0) continue;
+        dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_);
+        if (a->updatePosition_)
+        {
+            const Vector3 body = a->transform().position();
+            const bool moved = engine::Distance(body, a->written_) > 1e-3f;
+            if (moved) a->followUntil_ = now + kFollowSeconds;
+            if (moved && engine::Distance(body, Vector3(ag->npos[0], ag->npos[1], ag->npos[2])) > kTeleport)
+            {
+                a->warp(body);
+                ag = crowd_->getEditableAgent(a->crowdIndex_);
+            }
+            else if ((moved || now < a->followUntil_) && ag->corridor.getPathCount() > 0)
+            {
+                // The body leads: slide the agent to it along the mesh surface.
+                ag->corridor.movePosition(&body.x, const_cast<dtNavMeshQuery*>(q), filter);
+                dtVcopy(ag->npos, ag->corridor.getPos());
+                a->written_ = body;
+            }
+        }
+        if (a->hasDestination_ && !a->targetRequested_ && !a->stopped_ && !a->arrived_) a->requestTarget();
+    }
+
+    crowd_->update(dt, nullptr);
+
+    for (NavMeshAgent* a : agents_)
+    {
+        if (a->crowdIndex_ < 0) continue;
+        const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
+        const Vector3 pos(ag->npos[0], ag->npos[1], ag->npos[2]);
+        // Arrival: within the stopping distance of the end of the path, the agent stops steering.
+        if (a->hasDestination_ && !a->arrived_ && !a->stopped_ &&
+            ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
+            (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
+        {
+            float d = 0.0f;
+            Vector3 from = pos;
+            for (int i = 0; i < ag->ncorners; ++i)
+            {
+                const Vector3 c(ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1],
+                                ag->cornerVerts[i * 3 + 2]);
+                d += engine::Distance(from, c);
+                from = c;
+            }
+            if (d <= std::max(a->stoppingDistance_, 0.05f))
+            {
+                a->arrived_ = true;
+                crowd_->resetMoveTarget(a->crowdIndex_);
+            }
+        }
+        if (a->updatePosition_ && now >= a->followUntil_)
+        {
+            a->transform().setPosition(pos);
+            a->written_ = pos;
+        }
+        if (a->updateRotation_)
+        {
+            const Vector3 v(ag->vel[0], 0.0f, ag->vel[2]);
+            if (engine::Magnitude(v) > 0.1f)
+            {
+                engine::Transform& t = a->transform();
+                t.setRotation(
+                    engine::RotateTowards(t.rotation(), engine::LookRotation(v), a->angularSpeed_ * dt));
+            }
+        }
+    }
+}
+
+bool SamplePosition(const Vector3& point, float maxDistance, int areaMask, NavMeshHit& hit)
+{
+    engine::Scene* s = engine::Application::activeScene();
+    if (!s)
+    {
+        hit = NavMeshHit{};
+        return false;
+    }
+    return s->system<Navigation>().samplePosition(point, maxDistance, areaMask, hit);
+}
+
+NavMeshTriangulation CalculateTriangulation()
+{
+    engine::Scene* s = engine::Application::activeScene();
+    return s ? s->system<Navigation>().triangulation() : NavMeshTriangulation{};
+}
+
+} // namespace nav

@@ -1,0 +1,259 @@
+// A 40 m square of ground with a wall across the middle: agents must walk around it.
+#include "support/TestApp.h"
+
+#include "engine/GameObject.h"
+#include "nav/NavMeshAgent.h"
+#include "nav/NavMeshSource.h"
+#include "nav/Navigation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using engine::Vector3;
+using testing_support::TestApp;
+
+namespace
+{
+
+void BuildYard(engine::Scene& s)
+{
+    auto* ground = s.createObject("Ground");
+    ground->addComponent<nav::NavMeshSource>()->setBox(Vector3(0, -0.5f, 0), Vector3(40, 1, 40));
+    auto* wall = s.createObject("Wall");
+    wall->transform().setPosition(Vector3(0, 1.5f, -4));
+    auto* src = wall->addComponent<nav::NavMeshSource>();
+    src->setWalkable(false);
+    src->setBox(Vector3(0), Vector3(1, 3, 24)); // z -16..8: the way round is at z > 8
+    s.system<nav::Navigation>().build();
+}
+
+nav::NavMeshAgent* AddWalker(engine::Scene& s, const Vector3& at, float speed = 2.0f)
+{
+    auto* o = s.createObject("Walker");
+    o->transform().setPosition(at);
+    auto* a = o->addComponent<nav::NavMeshAgent>();
+    a->setSpeed(speed);
+    return a;
+}
+
+} // namespace
+
+TEST(NavMeshAgent, WalksAroundTheWallToItsDestinationAndStops)
+{
+    TestApp app(BuildYard, "nav");
+    auto* agent = AddWalker(app.scene(), Vector3(-10, 0, 0));
+    app.frames(1);
+    ASSERT_TRUE(agent->setDestination(Vector3(10, 0, 0)));
+    float maxZ = -100.0f;
+    float minX = 100.0f;
+    bool pendingSeen = agent->pathPending();
+    for (int i = 0; i < 60 * 40 && engine::Distance(agent->transform().position(), Vector3(10, 0, 0)) > 0.3f;
+         ++i)
+    {
+        app.frames(1);
+        const Vector3 p = agent->transform().position();
+        maxZ = std::max(maxZ, p.z);
+        if (std::abs(p.x) < 0.8f) minX = std::min(minX, std::abs(p.z));
+    }
+    app.frames(30);
+    const Vector3 end = agent->transform().position();
+    EXPECT_NEAR(end.x, 10.0f, 0.3f);
+    EXPECT_NEAR(end.z, 0.0f, 0.3f);
+    EXPECT_GT(maxZ, 8.0f) << "the agent went through the wall";
+    EXPECT_LT(engine::Magnitude(agent->desiredVelocity()), 0.1f);
+    EXPECT_LT(agent->remainingDistance(), 0.3f);
+    EXPECT_FALSE(agent->pathPending());
+    EXPECT_TRUE(pendingSeen);
+}
+
+TEST(NavMeshAgent, RemainingDistanceFollowsThePathNotTheStraightLine)
+{
+    TestApp app(BuildYard, "nav");
+    auto* agent = AddWalker(app.scene(), Vector3(-3, 0, 0));
+    app.frames(1);
+    agent->setDestination(Vector3(3, 0, 0));
+    app.frames(3);
+    ASSERT_FALSE(agent->pathPending());
+    EXPECT_GT(agent->remainingDistance(), 16.0f); // round the end of the wall at z 8, not 6 m across
+}
+
+TEST(NavMeshAgent, StoppedAgentStaysPutAndResumes)
+{
+    TestApp app(BuildYard, "nav");
+    auto* still = AddWalker(app.scene(), Vector3(-10, 0, 10));
+    auto* halted = AddWalker(app.scene(), Vector3(-10, 0, -18));
+    still->setIsStopped(true);
+    app.frames(1);
+    still->setDestination(Vector3(10, 0, 10));
+    halted->setDestination(Vector3(10, 0, -18));
+    app.frames(30);
+    halted->setIsStopped(true);
+    app.frames(30); // braking
+    const Vector3 a = still->transform().position();
+    const Vector3 b = halted->transform().position();
+    app.seconds(2.0f);
+    EXPECT_LT(engine::Distance(still->transform().position(), a), 1e-3f);
+    EXPECT_NEAR(a.x, -10.0f, 1e-3f);
+    EXPECT_LT(engine::Distance(halted->transform().position(), b), 1e-3f);
+    EXPECT_LT(engine::Magnitude(halted->desiredVelocity()), 0.01f);
+
+    halted->setIsStopped(false);
+    app.seconds(1.0f);
+    EXPECT_GT(halted->transform().position().x, b.x + 1.0f);
+}
+
+TEST(NavMeshAgent, WithoutUpdatePositionTheBodyStaysAndNextPositionMoves)
+{
+    TestApp app(BuildYard, "nav");
+    auto* agent = AddWalker(app.scene(), Vector3(-10, 0, 10));
+    agent->setUpdatePosition(false);
+    agent->setUpdateRotation(false);
+    app.frames(1);
+    agent->setDestination(Vector3(10, 0, 10));
+    app.seconds(1.0f);
+    EXPECT_NEAR(agent->transform().position().x, -10.0f, 1e-4f);
+    EXPECT_GT(agent->nextPosition().x, -9.0f);
+    EXPECT_NEAR(engine::Angle(agent->transform().rotation(), engine::Quaternion(1, 0, 0, 0)), 0.0f, 1e-3f);
+}
+
+TEST(NavMeshAgent, FollowsABodyThatSomethingElseMoves)
+{
+    TestApp app(BuildYard, "nav");
+    auto* agent = AddWalker(app.scene(), Vector3(-10, 0, 10));
+    app.frames(1);
+    agent->setDestination(Vector3(10, 0, 10));
+    for (int i = 0; i < 30; ++i)
+    {
+        // Root motion stand-in: the body is pushed 1 cm per frame, whatever the agent wants.
+        engine::Transform& t = agent->transform();
+        t.setPosition(t.position() + Vector3(0.01f, 0, 0));
+        app.frames(1);
+    }
+    EXPECT_NEAR(agent->transform().position().x, -9.7f, 0.02f);
+    EXPECT_LT(engine::Distance(agent->nextPosition(), agent->transform().position()), 0.1f);
+}
+
+TEST(NavMeshAgent, WarpJumpsAndDisabledAgentsLeaveTheCrowd)
+{
+    TestApp app(BuildYard, "nav");
+    auto* agent = AddWalker(app.scene(), Vector3(-10, 0, 10));
+    app.frames(1);
+    EXPECT_TRUE(agent->warp(Vector3(12, 0, -12)));
+    EXPECT_NEAR(agent->nextPosition().x, 12.0f, 0.01f);
+    EXPECT_NEAR(agent->transform().position().z, -12.0f, 0.01f);
+    auto& navigation = app.scene().system<nav::Navigation>();
+    EXPECT_EQ(navigation.agentCount(), 1);
+    agent->setEnabled(false);
+    EXPECT_EQ(navigation.agentCount(), 0);
+    app.frames(2);
+    agent->setEnabled(true);
+    app.frames(1);
+    EXPECT_TRUE(agent->isOnNavMesh());
+}
+
+TEST(NavMesh, SamplingFindsTheNearestPointWithinTheRadiusAndArea)
+{
+    TestApp app(BuildYard, "nav");
+    struct Case
+    {
+        const char* name;
+        Vector3 point;
+        float radius;
+        int mask;
+        bool found;
+    };
+    const Case cases[] = {
+        {"above the ground", {3, 2, 3}, 5, 1, true},
+        {"inside the wall's footprint", {0, 0.5f, 0}, 3, 1, true},
+        {"too far above", {3, 9, 3}, 5, 1, false},
+        {"outside the yard", {60, 0, 0}, 5, 1, false},
+        {"an area no polygon has", {3, 0, 3}, 5, 2, false},
+        {"every area", {3, 0, 3}, 5, nav::kAllAreas, true},
+    };
+    for (const Case& c : cases)
+    {
+        nav::NavMeshHit hit;
+        EXPECT_EQ(nav::SamplePosition(c.point, c.radius, c.mask, hit), c.found) << c.name;
+        EXPECT_EQ(hit.hit, c.found) << c.name;
+        if (!c.found) continue;
+        EXPECT_NEAR(hit.position.y, 0.0f, 0.25f) << c.name;
+        EXPECT_LE(hit.distance, c.radius) << c.name;
+        EXPECT_FALSE(std::abs(hit.position.x) < 0.5f + 0.25f && hit.position.z < 8.0f)
+            << c.name << ": on the wall";
+        EXPECT_EQ(hit.mask & 1, 1) << c.name;
+    }
+}
+
+TEST(NavMesh, TriangulationCoversTheYardButNotTheWall)
+{
+    TestApp app(BuildYard, "nav");
+    const nav::NavMeshTriangulation t = nav::CalculateTriangulation();
+    ASSERT_FALSE(t.indices.empty());
+    EXPECT_EQ(t.indices.size() % 3, 0u);
+    EXPECT_EQ(t.areas.size(), t.indices.size() / 3);
+    Vector3 lo(1e9f), hi(-1e9f);
+    for (const Vector3& v : t.vertices)
+    {
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+    }
+    // kept off the drop at the edge by about an agent's radius and a cell or two
+    EXPECT_NEAR(lo.x, -19.4f, 0.5f);
+    EXPECT_NEAR(hi.z, 19.4f, 0.5f);
+    EXPECT_NEAR(hi.y, 0.0f, 0.25f);
+    for (size_t i = 0; i < t.indices.size(); i += 3)
+    {
+        const Vector3 c =
+            (t.vertices[t.indices[i]] + t.vertices[t.indices[i + 1]] + t.vertices[t.indices[i + 2]]) / 3.0f;
+        EXPECT_FALSE(std::abs(c.x) < 0.5f && c.z > -15.5f && c.z < 7.5f) << "a triangle on the wall";
+    }
+}
+
+TEST(NavMesh, SecondLoadReadsTheCacheAndABrokenCacheIsRebuilt)
+{
+    TestApp app(BuildYard, "nav");
+    auto& navigation = app.scene().system<nav::Navigation>();
+    EXPECT_EQ(navigation.mesh().source(), nav::NavBuildSource::Built);
+    const int polys = navigation.mesh().polygonCount();
+    const auto files = std::filesystem::directory_iterator(nav::Navigation::CacheDir());
+    std::string cacheFile;
+    for (const auto& f : files)
+        cacheFile = f.path().string();
+    ASSERT_FALSE(cacheFile.empty());
+
+    ASSERT_TRUE(navigation.build());
+    EXPECT_EQ(navigation.mesh().source(), nav::NavBuildSource::Cache);
+    EXPECT_EQ(navigation.mesh().polygonCount(), polys);
+
+    // Another geometry gets another key.
+    nav::NavMeshGeometry g = navigation.gatherSources();
+    nav::NavMeshSettings changed = navigation.settings();
+    changed.agentRadius = 0.5f;
+    EXPECT_NE(nav::NavMesh::CacheKey(g, changed), nav::NavMesh::CacheKey(g, navigation.settings()));
+
+    {
+        std::fstream f(cacheFile, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(40);
+        f.write("garbage!garbage!", 16);
+    }
+    std::filesystem::resize_file(cacheFile, 60);
+    engine::Debug::Clear();
+    ASSERT_TRUE(navigation.build());
+    EXPECT_EQ(navigation.mesh().source(), nav::NavBuildSource::Built);
+    EXPECT_TRUE(engine::Debug::Contains("unreadable"));
+    EXPECT_EQ(navigation.mesh().polygonCount(), polys);
+}
+
+TEST(NavMesh, SceneWithoutWalkableGeometryAnswersNothing)
+{
+    TestApp app({}, "nav");
+    nav::NavMeshHit hit;
+    EXPECT_FALSE(nav::SamplePosition(Vector3(0), 10, 1, hit));
+    EXPECT_TRUE(nav::CalculateTriangulation().vertices.empty());
+    auto* agent = AddWalker(app.scene(), Vector3(0));
+    app.frames(2);
+    EXPECT_FALSE(agent->setDestination(Vector3(5, 0, 0)));
+    EXPECT_EQ(agent->transform().position(), Vector3(0));
+}
