@@ -17,19 +17,18 @@ namespace
 // Every live canvas, so that finding them does not scan the scene's components each frame.
 std::vector<Canvas*>& Registry()
 {
-    static std::vector<Canvas*> all;
-    return all;
+    static auto* all = new std::vector<Canvas*>; // outlives scenes torn down at exit
+    return *all;
 }
 long long g_serial = 0;
 } // namespace
 
-void Canvas::Awake()
+Canvas::Canvas() : serial_(++g_serial)
 {
-    serial_ = ++g_serial;
     Registry().push_back(this);
 }
 
-void Canvas::OnDestroy()
+Canvas::~Canvas()
 {
     std::erase(Registry(), this);
 }

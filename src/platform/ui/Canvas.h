@@ -40,6 +40,8 @@ public:
 class Canvas : public engine::Component
 {
 public:
+    Canvas();
+    ~Canvas() override;
     int sortingOrder = 0; // higher draws on top and is hit first
 
     struct Node
@@ -63,10 +65,6 @@ public:
 
     static std::vector<Canvas*> Ordered(const engine::Scene& scene); // visible canvases, back to front
     static void LayoutAll(const engine::Scene& scene);
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     void visit(engine::GameObject& o, const Affine& parentToScreen, const Rect& parentRect);

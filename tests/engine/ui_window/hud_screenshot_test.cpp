@@ -155,6 +155,25 @@ TEST(HudScreenshot, RussianAndEnglishTextLieWhereTheirLayoutSays)
     const uint8_t* mid = pic.at(static_cast<int>((panel.x0 + panel.x1) / 2), static_cast<int>(panel.y0 + 20));
     EXPECT_LT(mid[0] + mid[1] + mid[2], 150);
 
+    // the mouse is a finger: a real left click in the window presses the garage button
+    ui::Button& garage = *scene.find("ui_game/Garage")->getComponent<ui::Button>();
+    int clicks = 0;
+    garage.onClick.push_back([&clicks] { ++clicks; });
+    const Vector2 at = garage.rectTransform()->screenCenter();
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(window->sdlWindow());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(at.x / pic.w * window->width());
+        e.button.y = static_cast<int>((1.0f - at.y / pic.h) * window->height());
+        SDL_PushEvent(&e);
+        engine::Application::Frame(1.0f / 60.0f);
+    }
+    engine::Application::Frame(1.0f / 60.0f);
+    EXPECT_EQ(clicks, 1);
+
     engine::Application::Shutdown();
     window.reset();
     std::error_code ec;
