@@ -294,6 +294,36 @@ TEST_F(Loopback, DistantThreeDSourceIsQuieterByItsRolloff)
     EXPECT_NEAR(s->effectiveGain(), 0.1f, 1e-4f);
 }
 
+TEST_F(Loopback, ThreeDSourceIsHeardFromItsSideOfTheListener)
+{
+    Stage st;
+    AudioSource* s = st.source({5, 0, 0}, Tone(1.0f)); // on the right of a listener facing +z
+    s->setLoop(true);
+    s->setSpatialBlend(1.0f);
+    s->play();
+    auto sides = [&]
+    {
+        st.app.frames(1);
+        audio::Audio::RenderLoopback(kRate / 50);
+        const auto mix = audio::Audio::RenderLoopback(kRate / 10);
+        double left = 0.0, right = 0.0;
+        for (size_t i = 0; i + 1 < mix.size(); i += 2)
+        {
+            left += mix[i] * mix[i];
+            right += mix[i + 1] * mix[i + 1];
+        }
+        return std::pair<double, double>(left, right);
+    };
+    auto [l1, r1] = sides();
+    EXPECT_GT(r1, 2.0 * l1);
+    st.ears->transform().setEulerAngles({0, 180, 0}); // turned round, it is on the left
+    auto [l2, r2] = sides();
+    EXPECT_GT(l2, 2.0 * r2);
+    s->setSpatialBlend(0.0f); // a 2D sound sits in the middle
+    auto [l3, r3] = sides();
+    EXPECT_NEAR(l3 / r3, 1.0, 0.05);
+}
+
 TEST_F(Loopback, PlayPositionAndEndFollowTheDevice)
 {
     Stage st;
