@@ -51,11 +51,11 @@ const Case kCases[] = {
 };
 } // namespace
 
-struct HitTest : UiTest
+struct UiHitTest : UiTest
 {
 };
 
-TEST_F(HitTest, ScaledNestedAndTurnedRects)
+TEST_F(UiHitTest, ScaledNestedAndTurnedRects)
 {
     start(BuildHud);
     for (const Vector2 screen : {Vector2(1920, 1080), Vector2(1280, 720)})
@@ -68,7 +68,7 @@ TEST_F(HitTest, ScaledNestedAndTurnedRects)
     }
 }
 
-TEST_F(HitTest, HiddenDisabledAndOverlaidCanvases)
+TEST_F(UiHitTest, HiddenDisabledAndOverlaidCanvases)
 {
     start(BuildHud);
     ui::Canvas::LayoutAll(app->scene());
@@ -92,7 +92,7 @@ TEST_F(HitTest, HiddenDisabledAndOverlaidCanvases)
     EXPECT_EQ(HitName({1200, 600}), "-");
 }
 
-TEST_F(HitTest, ScalerMatchesWidthOrHeight)
+TEST_F(UiHitTest, ScalerMatchesWidthOrHeight)
 {
     start({});
     ui::CanvasScaler s;

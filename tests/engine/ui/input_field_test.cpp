@@ -9,7 +9,7 @@
 using ui::Input;
 using ui::Key;
 
-struct Field : UiTest
+struct UiField : UiTest
 {
     ui::InputField* field = nullptr;
     std::vector<std::string> changes, ends;
@@ -38,7 +38,7 @@ struct Field : UiTest
     }
 };
 
-TEST_F(Field, Utf8EditingWithinTheLimit)
+TEST_F(UiField, Utf8EditingWithinTheLimit)
 {
     tap(field->rectTransform()->screenCenter());
     ASSERT_TRUE(field->isFocused());
@@ -74,7 +74,7 @@ TEST_F(Field, Utf8EditingWithinTheLimit)
     EXPECT_EQ(field->text(), "Жёлудab😀") << "typing with no field focused goes nowhere";
 }
 
-TEST_F(Field, FocusSelectsAllAndTappingAwayEndsTheEdit)
+TEST_F(UiField, FocusSelectsAllAndTappingAwayEndsTheEdit)
 {
     field->setText("Алексей Петрович"); // cut to the limit like typed text
     EXPECT_EQ(field->text(), "Алексей ");
@@ -93,7 +93,7 @@ TEST_F(Field, FocusSelectsAllAndTappingAwayEndsTheEdit)
     EXPECT_EQ(ends.back(), "Маша");
 }
 
-TEST(Utf8, LengthsAndCuts)
+TEST(UiUtf8, LengthsAndCuts)
 {
     EXPECT_EQ(ui::Utf8Length("Kelmirad"), 8u);
     EXPECT_EQ(ui::Utf8Length("Кельмирад"), 9u);

@@ -5,12 +5,12 @@ using engine::Vector2;
 using ui::Input;
 using ui::TouchPhase;
 
-struct InputTest : UiTest
+struct UiInput : UiTest
 {
     void SetUp() override { start({}); }
 };
 
-TEST_F(InputTest, TouchPhasesAndMovementPerFrame)
+TEST_F(UiInput, TouchPhasesAndMovementPerFrame)
 {
     Input::injectTouch(900, TouchPhase::Began, {100, 100});
     Input::injectTouch(900, TouchPhase::Moved, {110, 100});
@@ -50,7 +50,7 @@ TEST_F(InputTest, TouchPhasesAndMovementPerFrame)
     EXPECT_EQ(Input::findTouch(0)->phase, TouchPhase::Ended) << "and ends in the next frame";
 }
 
-TEST_F(InputTest, KeysByScancode)
+TEST_F(UiInput, KeysByScancode)
 {
     Input::injectKey(ui::Key::W, true);
     frame();
@@ -74,7 +74,7 @@ TEST_F(InputTest, KeysByScancode)
     EXPECT_TRUE(Input::getKeyUp(ui::Key::Space));
 }
 
-TEST_F(InputTest, Gamepads)
+TEST_F(UiInput, Gamepads)
 {
     EXPECT_EQ(Input::gamepadCount(), 0);
     Input::setGamepadConnected(0, true);

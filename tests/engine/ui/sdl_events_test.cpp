@@ -9,7 +9,7 @@
 using engine::Vector2;
 using ui::Input;
 
-struct SdlEvents : UiTest
+struct UiSdlEvents : UiTest
 {
     std::shared_ptr<ui::UiService> service;
     void SetUp() override
@@ -20,7 +20,7 @@ struct SdlEvents : UiTest
     void send(const SDL_Event& e) { service->handleEvent(e); }
 };
 
-TEST_F(SdlEvents, FingersAndTheMouseBecomeTouches)
+TEST_F(UiSdlEvents, FingersAndTheMouseBecomeTouches)
 {
     SDL_Event e{};
     e.type = SDL_FINGERDOWN;

@@ -8,7 +8,7 @@
 
 using engine::Vector2;
 
-TEST(TextLayout, MeasuresLatinAndCyrillicHeadless)
+TEST(UiText, MeasuresLatinAndCyrillicHeadless)
 {
     ASSERT_TRUE(ui::fonts::HaveDejaVu());
     ImFont* f = ui::fonts::Reference(false);
@@ -43,11 +43,11 @@ TEST(TextLayout, MeasuresLatinAndCyrillicHeadless)
     EXPECT_LE(fit.extent.x, 300.5f) << "best fit shrinks until the line fits";
 }
 
-struct DrawTest : UiTest
+struct UiDraw : UiTest
 {
 };
 
-TEST_F(DrawTest, PixelsFollowTheRectsScaleAndTheScreen)
+TEST_F(UiDraw, PixelsFollowTheRectsScaleAndTheScreen)
 {
     start(
         [](engine::Scene& s)

@@ -30,7 +30,7 @@ void BuildGarage(engine::Scene& s, Counts& n)
 }
 } // namespace
 
-struct Widgets : UiTest
+struct UiWidgets : UiTest
 {
     Counts n;
     void SetUp() override
@@ -40,7 +40,7 @@ struct Widgets : UiTest
     }
 };
 
-TEST_F(Widgets, HeadlessPressByName)
+TEST_F(UiWidgets, HeadlessPressByName)
 {
     auto close = ui::FindButton("ui_garage/ui_settingpanel/Close");
     ASSERT_TRUE(close) << close.reason;
@@ -71,7 +71,7 @@ TEST_F(Widgets, HeadlessPressByName)
     EXPECT_EQ(n.clicks, 1);
 }
 
-TEST_F(Widgets, ScriptedClicksRefuseWhatAFingerCouldNotDo)
+TEST_F(UiWidgets, ScriptedClicksRefuseWhatAFingerCouldNotDo)
 {
     ui::Button& close = *ui::FindButton("Close").widget;
     close.interactable = false;
@@ -87,7 +87,7 @@ TEST_F(Widgets, ScriptedClicksRefuseWhatAFingerCouldNotDo)
     EXPECT_EQ(n.clicks, 0);
 }
 
-TEST_F(Widgets, FingersClickOnlyWhenLiftedOverTheButton)
+TEST_F(UiWidgets, FingersClickOnlyWhenLiftedOverTheButton)
 {
     ui::Button& close = *ui::FindButton("Close").widget;
     const Vector2 c = close.rectTransform()->screenCenter();
@@ -110,7 +110,7 @@ TEST_F(Widgets, FingersClickOnlyWhenLiftedOverTheButton)
     EXPECT_FALSE(ui::Input::touchOverUI(ui::Input::touch(0).fingerId)) << "empty screen belongs to the world";
 }
 
-TEST_F(Widgets, PedalHeldByAFingerAndByAScript)
+TEST_F(UiWidgets, PedalHeldByAFingerAndByAScript)
 {
     ui::Button& gas = *ui::FindButton("Gas").widget;
     const Vector2 c = gas.rectTransform()->screenCenter();
@@ -141,7 +141,7 @@ TEST_F(Widgets, PedalHeldByAFingerAndByAScript)
     EXPECT_EQ(n.releases, 3);
 }
 
-TEST_F(Widgets, SliderFollowsTheFingerAndTheScript)
+TEST_F(UiWidgets, SliderFollowsTheFingerAndTheScript)
 {
     ui::Slider& vol = *ui::FindSlider("Volume").widget;
     EXPECT_FLOAT_EQ(vol.value(), 0.7f);

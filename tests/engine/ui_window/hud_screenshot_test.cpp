@@ -110,7 +110,7 @@ std::pair<float, int> Split(const Picture& pic, const Box& box, const Box& panel
 }
 } // namespace
 
-TEST(HudScreenshot, RussianAndEnglishTextLieWhereTheirLayoutSays)
+TEST(UiHudScreenshot, RussianAndEnglishTextLieWhereTheirLayoutSays)
 {
     const std::string dir = testing_support::FreshDir("ui-window");
     engine::AppConfig c;
