@@ -108,7 +108,7 @@ void Mesh::append(const Mesh& other, const Matrix4& m)
 {
     const uint32_t base = static_cast<uint32_t>(vertices.size());
     const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
-    vertices.reserve(vertices.size() + other.vertices.size());
+    // No reserve here: merging thousands of pieces one by one relies on the vectors' own growth.
     for (Vertex v : other.vertices)
     {
         v.position = Vector3(m * Vector4(v.position, 1.0f));
@@ -118,14 +118,21 @@ void Mesh::append(const Mesh& other, const Matrix4& m)
     }
     // A mirroring transform turns faces inside out; swapping two corners keeps them outward.
     const bool flip = glm::determinant(glm::mat3(m)) < 0.0f;
-    indices.reserve(indices.size() + other.indices.size());
     for (size_t i = 0; i + 2 < other.indices.size(); i += 3)
     {
         indices.push_back(base + other.indices[i]);
         indices.push_back(base + other.indices[i + (flip ? 2 : 1)]);
         indices.push_back(base + other.indices[i + (flip ? 1 : 2)]);
     }
-    markChanged();
+    // Grow the bounds by the new vertices only, so merging many pieces stays linear.
+    for (size_t i = base; i < vertices.size(); ++i)
+    {
+        if (i == 0)
+            bounds_ = Bounds{vertices[0].position, vertices[0].position};
+        else
+            bounds_.encapsulate(vertices[i].position);
+    }
+    ++version_;
 }
 
 namespace

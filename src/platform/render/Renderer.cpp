@@ -46,7 +46,7 @@ FrameStats g_last;
 
 // Static pieces are merged per material, layer and square of this many metres: small enough to
 // leave most of the town out of view, large enough that a whole town is a few dozen draws.
-constexpr float kBatchCell = 250.0f;
+constexpr float kBatchCell = 400.0f;
 constexpr int kShadowSize = 2048;
 constexpr float kShadowRadius = 70.0f; // metres around the view that the sun's shadows cover
 
@@ -184,6 +184,7 @@ struct Renderer::Impl
         Bounds bounds;
         int layer = 0;
         bool castShadows = true;
+        uint32_t indexCount = 0;
     };
     std::vector<std::unique_ptr<Batch>> batches;
     unsigned long long batchVersion = 0;
@@ -195,6 +196,7 @@ struct Renderer::Impl
         Matrix4 model;
         Material* material;
         float distance;
+        bool merged;
     };
     std::vector<Item> opaque, transparent;
     std::vector<Vertex> particleVerts;
@@ -321,6 +323,7 @@ void Renderer::Impl::rebuildBatches(RenderWorld& world)
         for (int s = 0; s < mesh.submeshCount(); ++s)
         {
             const std::shared_ptr<Material> mat = r->materialFor(s);
+            if (!mat) continue;
             const auto key = std::make_tuple(mat.get(), r->gameObject().layer(), r->castShadows(), cx, cz);
             Batch*& b = byKey[key];
             if (!b)
@@ -332,25 +335,28 @@ void Renderer::Impl::rebuildBatches(RenderWorld& world)
                 b->layer = r->gameObject().layer();
                 b->castShadows = r->castShadows();
             }
-            // Copy only this submesh's triangles, moved to the world.
+            if (mesh.submeshCount() == 1)
+            {
+                b->mesh->append(mesh, m);
+                continue;
+            }
+            // Only this submesh's triangles, moved to the world.
             const SubMesh sm = mesh.submesh(s);
             Mesh part;
             part.vertices = mesh.vertices;
             part.indices.assign(mesh.indices.begin() + sm.indexStart,
                                 mesh.indices.begin() + sm.indexStart + sm.indexCount);
-            if (mesh.submeshCount() == 1)
-                b->mesh->append(mesh, m);
-            else
-                b->mesh->append(part, m);
+            b->mesh->append(part, m);
         }
     }
     for (auto& b : batches)
     {
         b->bounds = b->mesh->bounds();
         EnsureUploaded(*b->mesh);
+        b->indexCount = static_cast<uint32_t>(b->mesh->indices.size());
         // The GPU holds the geometry now; a rebuild reads it again from the renderers.
         b->mesh->vertices = {};
-        b->mesh->indices.shrink_to_fit();
+        b->mesh->indices = {};
     }
 }
 
@@ -421,7 +427,8 @@ void Renderer::Impl::renderShadows(RenderWorld& world, const Light& sun, const C
     {
         if (!b->castShadows || b->material->color().a < 0.5f || !fr.intersects(b->bounds)) continue;
         glBindVertexArray(b->mesh->gpu()->vao);
-        Draw(GL_TRIANGLES, static_cast<GLsizei>(b->mesh->indices.size()), 0);
+        Draw(GL_TRIANGLES, static_cast<GLsizei>(b->indexCount), 0);
+        g_stats.staticDrawCalls++;
     }
     for (MeshRenderer* r : world.renderers)
     {
@@ -468,6 +475,7 @@ void Renderer::Impl::drawItem(const Item& it, Material*& bound)
     glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
     glBindVertexArray(it.gpu->vao);
     Draw(GL_TRIANGLES, static_cast<GLsizei>(it.count), it.start);
+    if (it.merged) g_stats.staticDrawCalls++;
 }
 
 void Renderer::Impl::renderCamera(RenderWorld& world, Camera& cam, Environment& env, const Light* sun,
@@ -540,17 +548,16 @@ void Renderer::Impl::renderCamera(RenderWorld& world, Camera& cam, Environment& 
         if (d > 0.0f && b.distanceTo(camPos) > d) return false;
         return fr.intersects(b);
     };
-    auto add =
-        [&](GpuMesh* g, uint32_t start, uint32_t count, const Matrix4& m, Material* mat, const Bounds& b)
+    auto add = [&](GpuMesh* g, uint32_t start, uint32_t count, const Matrix4& m, Material* mat,
+                   const Bounds& b, bool merged)
     {
-        Item it{g, start, count, m, mat, glm::length(b.center() - camPos)};
+        Item it{g, start, count, m, mat, glm::length(b.center() - camPos), merged};
         (mat->transparent() ? transparent : opaque).push_back(it);
     };
     const Matrix4 identity(1.0f);
     for (auto& b : batches)
         if (visible(b->bounds, b->layer))
-            add(b->mesh->gpu(), 0, static_cast<uint32_t>(b->mesh->indices.size()), identity,
-                b->material.get(), b->bounds);
+            add(b->mesh->gpu(), 0, b->indexCount, identity, b->material.get(), b->bounds, true);
     for (MeshRenderer* r : world.renderers)
     {
         if (r->isStatic() || !r->isActiveAndEnabled() || !r->mesh() || r->materials().empty()) continue;
@@ -560,8 +567,10 @@ void Renderer::Impl::renderCamera(RenderWorld& world, Camera& cam, Environment& 
         GpuMesh* g = EnsureUploaded(*r->mesh());
         for (int s = 0; s < r->mesh()->submeshCount(); ++s)
         {
+            Material* mat = r->materialFor(s).get();
+            if (!mat) continue;
             const SubMesh sm = r->mesh()->submesh(s);
-            add(g, sm.indexStart, sm.indexCount, r->transform().localToWorld(), r->materialFor(s).get(), b);
+            add(g, sm.indexStart, sm.indexCount, r->transform().localToWorld(), mat, b, false);
         }
     }
     std::sort(opaque.begin(), opaque.end(),

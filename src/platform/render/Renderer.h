@@ -14,6 +14,7 @@ struct FrameStats
 {
     int drawCalls = 0;       // every draw of the frame, shadow pass included
     int shadowDrawCalls = 0; // of those, into the shadow map
+    int staticDrawCalls = 0; // of all, the merged static batches (shadow pass included)
     int triangles = 0;
     int staticBatches = 0;    // merged batches of static renderers in the scene
     int visibleRenderers = 0; // dynamic renderers drawn by some camera

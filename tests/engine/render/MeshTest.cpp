@@ -54,12 +54,18 @@ TEST_P(ClosedShapes, FacesPointOutwardAndBoundsFit)
 
 INSTANTIATE_TEST_SUITE_P(
     Primitives, ClosedShapes,
-    testing::Values(Shape{"box", [] { return Mesh::Box({2, 3, 4}); }, {2, 3, 4}},
+    testing::Values(Shape{"box",
+                          [] {
+                              return Mesh::Box({2, 3, 4});
+                          },
+                          {2, 3, 4}},
                     Shape{"cylinder", [] { return Mesh::Cylinder(0.5f, 2.0f, 16); }, {1, 2, 1}},
                     Shape{"sphere", [] { return Mesh::Sphere(1.0f, 24, 16); }, {2, 2, 2}},
                     Shape{"capsule", [] { return Mesh::Capsule(0.3f, 1.8f, 16); }, {0.6f, 1.8f, 0.6f}},
                     Shape{"extruded_square_clockwise",
-                          [] { return Mesh::Extrude({{0, 0}, {0, 2}, {2, 2}, {2, 0}}, 3.0f); },
+                          [] {
+                              return Mesh::Extrude({{0, 0}, {0, 2}, {2, 2}, {2, 0}}, 3.0f);
+                          },
                           {2, 3, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -87,7 +93,8 @@ TEST(Meshes, TerrainFollowsHeightsAndSlopeColours)
 {
     // 3x3 heights rising toward +x, 10 m apart
     const std::vector<float> h{0, 5, 10, 0, 5, 10, 0, 5, 10};
-    const auto mesh = Mesh::Terrain(h, 3, 3, 10.0f, Color(1.0f), [](float height, float slope)
+    const auto mesh = Mesh::Terrain(h, 3, 3, 10.0f, Color(1.0f),
+                                    [](float height, float slope)
                                     { return slope > 0.2f ? Color(0.5f, 0.5f, 0.5f, 1) : Color(1.0f); });
     EXPECT_NEAR(mesh->bounds().min.y, 0.0f, 1e-5f);
     EXPECT_NEAR(mesh->bounds().max.y, 10.0f, 1e-5f);

@@ -1,0 +1,377 @@
+// Under a display: a small town corner with lit and shadowed shapes, a fountain of sparks and a
+// HUD panel in both languages, read back from the framebuffer and saved as PNG. Each check looks
+// at the pixels where the thing should be.
+#include "engine/GameObject.h"
+#include "render/Camera.h"
+#include "render/Environment.h"
+#include "render/Light.h"
+#include "render/MeshRenderer.h"
+#include "render/ParticleSystem.h"
+#include "render/PostProcess.h"
+#include "render/Quality.h"
+#include "render/Screenshot.h"
+#include "render/Window.h"
+#include "support/TestApp.h"
+#include "ui/Factory.h"
+#include "ui/UiService.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace render;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace
+{
+
+constexpr ui::Color kYellow{1.0f, 0.86f, 0.1f, 1.0f};
+const Vector3 kRedBox{-5.0f, 1.0f, 2.0f};
+
+struct Picture
+{
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    const uint8_t* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
+    // mean brightness 0..255 of a 7×7 patch around a pixel
+    float luma(int cx, int cy) const
+    {
+        float sum = 0.0f;
+        int n = 0;
+        for (int y = cy - 3; y <= cy + 3; ++y)
+            for (int x = cx - 3; x <= cx + 3; ++x)
+                if (x >= 0 && y >= 0 && x < w && y < h)
+                {
+                    const uint8_t* p = at(x, y);
+                    sum += 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2];
+                    ++n;
+                }
+        return n ? sum / n : 0.0f;
+    }
+};
+
+void BuildTownCorner(engine::Scene& s)
+{
+    Environment& env = Environment::of(s);
+    env.ambientIntensity = 0.9f;
+
+    auto* cam = s.createObject("Main Camera");
+    cam->setTag("MainCamera");
+    cam->transform().setPosition({0, 7, -14});
+    cam->transform().lookAt({0, 1, 3});
+    cam->addComponent<Camera>()->setFarClip(400.0f);
+    s.createObject("Post")->addComponent<PostProcess>();
+
+    auto* sun = s.createObject("Sun");
+    sun->transform().setEulerAngles({35, 100, 0}); // low in the west: shadows fall toward +x
+    sun->addComponent<Light>()->setIntensity(1.0f);
+
+    auto grass = Material::Create("grass", {0.45f, 0.7f, 0.32f, 1});
+    grass->setTexture(Texture::Noise(128, {0.8f, 0.8f, 0.8f, 1}, {1, 1, 1, 1}, 3));
+    grass->setTextureScale({0.2f, 0.2f});
+    auto* ground = s.createObject("Ground");
+    ground->addComponent<MeshRenderer>(Mesh::Plane(200, 200, 4, 4), grass)->setStatic(true);
+
+    // the car's paint, shared by a dynamic box and a static one
+    auto body = Material::Create("car_body", {0.85f, 0.12f, 0.1f, 1});
+    body->setSmoothness(0.6f);
+    auto* red = s.createObject("Red box");
+    red->transform().setPosition(kRedBox);
+    red->addComponent<MeshRenderer>(Mesh::Box({2, 2, 2}), body);
+    auto* kiosk = s.createObject("Kiosk");
+    kiosk->transform().setPosition({-9, 1, 9});
+    kiosk->addComponent<MeshRenderer>(Mesh::Box({2, 2, 2}), body)->setStatic(true);
+
+    auto* ball = s.createObject("Ball");
+    ball->transform().setPosition({0, 1, 3});
+    ball->addComponent<MeshRenderer>(Mesh::Sphere(1.0f, 32, 20),
+                                     Material::Create("blue", {0.2f, 0.4f, 0.9f, 1}));
+    auto* post = s.createObject("Pillar");
+    post->transform().setPosition({4, 1.5f, 2});
+    post->addComponent<MeshRenderer>(Mesh::Cylinder(0.6f, 3, 24),
+                                     Material::Create("stone", {0.9f, 0.8f, 0.5f, 1}));
+    auto* man = s.createObject("Pedestrian");
+    man->transform().setPosition({6.5f, 0.9f, -1});
+    man->addComponent<MeshRenderer>(Mesh::Capsule(0.35f, 1.8f),
+                                    Material::Create("coat", {0.3f, 0.3f, 0.35f, 1}));
+    auto glass = Material::Create("car_glass", {0.6f, 0.8f, 1.0f, 0.35f});
+    auto* window = s.createObject("Glass");
+    window->transform().setPosition({2, 1, -3});
+    window->addComponent<MeshRenderer>(Mesh::Box({1.5f, 1.5f, 0.1f}), glass);
+
+    // a fence of static posts around the square, three paints: merged into a few batches
+    auto wood = Material::Create("wood", {0.55f, 0.38f, 0.22f, 1});
+    auto white = Material::Create("white", {0.95f, 0.95f, 0.92f, 1});
+    auto brick = Material::Create("brick", {1, 1, 1, 1});
+    brick->setTexture(Texture::Bricks(128, {0.7f, 0.3f, 0.22f, 1}, {0.85f, 0.83f, 0.8f, 1}));
+    auto postMesh = Mesh::Box({0.3f, 1.2f, 0.3f});
+    for (int i = 0; i < 300; ++i)
+    {
+        auto* o = s.createObject("Fence");
+        const float a = i * 6.2831853f / 300.0f;
+        o->transform().setPosition({std::sin(a) * 22.0f, 0.6f, 8 + std::cos(a) * 22.0f});
+        o->addComponent<MeshRenderer>(postMesh, i % 3 == 0 ? wood : (i % 3 == 1 ? white : brick))
+            ->setStatic(true);
+    }
+
+    auto* lamp = s.createObject("Lamp");
+    lamp->transform().setPosition({1.5f, 1.2f, 1.0f});
+    auto* l = lamp->addComponent<Light>();
+    l->setType(LightType::Point);
+    l->setColor({1.0f, 0.6f, 0.2f, 1});
+    l->setIntensity(1.5f);
+    l->setRange(5.0f);
+
+    auto* fountain = s.createObject("Sparks");
+    fountain->transform().setPosition({-1.5f, 0.2f, -4});
+    auto* ps = fountain->addComponent<ParticleSystem>();
+    ps->emissionRate = 300.0f;
+    ps->speed = 4.0f;
+    ps->spread = 20.0f;
+    ps->gravity = {0, -5, 0};
+    ps->startSize = 0.25f;
+    ps->endSize = 0.1f;
+    ps->startColor = {1.0f, 0.85f, 0.3f, 1.0f};
+    ps->endColor = {1.0f, 0.3f, 0.1f, 0.0f};
+    ps->additive = true;
+
+    engine::GameObject* canvas = ui::CreateCanvas(s, "ui_test");
+    ui::Image* panel = ui::CreatePanel(*canvas, "Panel", {0, 1}, {40, -40}, {760, 250});
+    ui::CreateText(panel->gameObject(), "Title", "Привет, Кельмирад!", {0.5f, 1}, {0, -30}, {700, 90}, 64,
+                   ui::Align::UpperCenter, kYellow)
+        ->bold = true;
+    ui::CreateText(panel->gameObject(), "Line", "Hello, town of shapes", {0.5f, 0}, {0, 30}, {700, 80}, 48,
+                   ui::Align::LowerCenter);
+}
+
+class WindowScene : public testing::Test
+{
+protected:
+    std::string dir;
+    std::shared_ptr<Window> window;
+
+    void SetUp() override
+    {
+        dir = testing_support::FreshDir("render-window");
+        engine::AppConfig c;
+        c.headless = false;
+        c.dataDir = dir;
+        c.seed = 1;
+        c.seedGiven = true;
+        c.quietLog = true;
+        c.windowWidth = 1280;
+        c.windowHeight = 720;
+        engine::Application::Start(c);
+        window = Window::Open(c);
+        if (!window)
+        {
+            if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+            FAIL() << "a display is there but no window opened";
+        }
+        ui::StartService();
+        engine::Application::RegisterScene(0, BuildTownCorner);
+        engine::Application::LoadSceneNow(0);
+        frames(30); // particles fill the fountain
+    }
+    void TearDown() override
+    {
+        engine::Application::Shutdown();
+        window.reset();
+        Quality::setLevel(1);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            engine::Application::Frame(1.0f / 60.0f);
+    }
+    Picture capture()
+    {
+        Picture p;
+        EXPECT_TRUE(Screenshot::capture(p.w, p.h, p.px));
+        return p;
+    }
+    engine::Scene& scene() { return *engine::Application::activeScene(); }
+    // the pixel (from the top left) where a world point appears
+    std::pair<int, int> pixel(const Vector3& world, const Picture& p)
+    {
+        const Vector3 v = Camera::main()->worldToViewportPoint(world);
+        return {static_cast<int>(v.x * p.w), static_cast<int>((1.0f - v.y) * p.h)};
+    }
+    float luma(const Picture& p, const Vector3& world)
+    {
+        const auto [x, y] = pixel(world, p);
+        return p.luma(x, y);
+    }
+    // Ground points beside the red box: one in its shadow, one on the sunny side.
+    std::pair<Vector3, Vector3> shadowAndSun()
+    {
+        Vector3 d = scene().find("Sun")->transform().forward();
+        d.y = 0;
+        d = glm::normalize(d);
+        const Vector3 base(kRedBox.x, 0.0f, kRedBox.z);
+        return {base + d * 1.8f, base - d * 1.8f};
+    }
+};
+
+TEST_F(WindowScene, ShowsLitShadowedShapesParticlesAndTheHud)
+{
+    const Picture pic = capture();
+    ASSERT_EQ(pic.w, window->drawableWidth());
+    ASSERT_EQ(pic.h, window->drawableHeight());
+    const std::string png = std::string(KEL_BINARY_DIR) + "/render_scene_screenshot.png";
+    ASSERT_TRUE(Screenshot::save(png));
+    EXPECT_GT(std::filesystem::file_size(png), 10000u);
+
+    // not blank: many different colours across the picture
+    std::vector<bool> seen(4096);
+    int distinct = 0;
+    for (int y = 0; y < pic.h; y += 4)
+        for (int x = 0; x < pic.w; x += 4)
+        {
+            const uint8_t* p = pic.at(x, y);
+            const int key = (p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4);
+            if (!seen[key]) ++distinct, seen[key] = true;
+        }
+    EXPECT_GT(distinct, 60);
+
+    // sky above, blue over the horizon; the sunny side of the red box is red
+    const uint8_t* sky = pic.at(pic.w / 2, 8 * pic.h / 100);
+    EXPECT_GT(sky[2], sky[0]);
+    const auto [bx, by] = pixel(kRedBox + Vector3(0, 0.5f, -1.0f), pic);
+    const uint8_t* red = pic.at(bx, by);
+    EXPECT_GT(red[0], 2 * red[1]) << "the box's face toward the camera is red";
+
+    // the red box throws its shadow away from the sun
+    const auto [shade, sunny] = shadowAndSun();
+    EXPECT_LT(luma(pic, shade), 0.75f * luma(pic, sunny));
+
+    // HUD: the yellow title's glyphs lie in the top-left panel, none in the 3D view below it
+    const ui::Text& title = *scene().find("ui_test/Panel/Title")->getComponent<ui::Text>();
+    const ui::RectTransform& rt = *title.rectTransform();
+    const Vector2 a = rt.toScreen().apply(rt.rect().min), b = rt.toScreen().apply(rt.rect().max);
+    const int x0 = static_cast<int>(std::min(a.x, b.x)), x1 = static_cast<int>(std::max(a.x, b.x));
+    const int y0 = pic.h - static_cast<int>(std::max(a.y, b.y)),
+              y1 = pic.h - static_cast<int>(std::min(a.y, b.y));
+    auto yellow = [](const uint8_t* p) { return p[0] > 170 && p[1] > 140 && p[2] < 110; };
+    int inside = 0, below = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            inside += yellow(pic.at(x, y));
+    for (int y = y1 + 200; y < y1 + 260 && y < pic.h; ++y)
+        for (int x = x0; x < x1; ++x)
+            below += yellow(pic.at(x, y));
+    EXPECT_GT(inside, (x1 - x0) * (y1 - y0) / 25) << "title glyphs in the title's rect";
+    EXPECT_EQ(below, 0);
+
+    // the sparks: stopping and clearing the fountain changes the pixels around it
+    const auto [fx, fy] = pixel(Vector3(-1.5f, 1.2f, -4), pic);
+    scene().find("Sparks")->getComponent<ParticleSystem>()->stop(true);
+    frames(1);
+    const Picture still = capture();
+    int changed = 0;
+    for (int y = fy - 40; y < fy + 40; ++y)
+        for (int x = fx - 40; x < fx + 40; ++x)
+            changed += std::abs(pic.at(x, y)[0] - still.at(x, y)[0]) +
+                           std::abs(pic.at(x, y)[2] - still.at(x, y)[2]) >
+                       40;
+    EXPECT_GT(changed, 60) << "spark pixels around the fountain";
+}
+
+TEST_F(WindowScene, StaticPiecesAreBatchedAndSharedMaterialsRecolourAll)
+{
+    const FrameStats& st = Renderer::lastFrame();
+    // 300 fence posts in three paints over four map squares, a kiosk and the ground: 14 batches
+    EXPECT_LE(st.staticBatches, 14);
+    EXPECT_LT(st.drawCalls - st.shadowDrawCalls, 60);
+    EXPECT_GT(st.shadowDrawCalls, 0);
+    EXPECT_GT(st.particles, 50);
+
+    const Picture before = capture();
+    const auto [dx, dy] = pixel(kRedBox + Vector3(0, 0.5f, -1.0f), before);
+    const auto [sx, sy] = pixel(Vector3(-9, 1.2f, 8), before);
+    EXPECT_GT(before.at(dx, dy)[0], 2 * before.at(dx, dy)[2]);
+    EXPECT_GT(before.at(sx, sy)[0], 2 * before.at(sx, sy)[2]);
+    scene().find("Red box")->getComponent<MeshRenderer>()->material()->setColor({0.1f, 0.2f, 0.9f, 1});
+    frames(1);
+    const Picture after = capture();
+    EXPECT_GT(after.at(dx, dy)[2], 2 * after.at(dx, dy)[0]) << "the moving box takes the new paint";
+    EXPECT_GT(after.at(sx, sy)[2], 2 * after.at(sx, sy)[0]) << "the merged static kiosk too";
+}
+
+TEST_F(WindowScene, QualityAndThePostProcessObjectSwitchTheirPasses)
+{
+    const auto [shade, sunny] = shadowAndSun();
+    Picture high = capture();
+    const float cornerHigh = high.luma(high.w - 10, high.h - 10);
+
+    scene().find("Post")->getComponent<PostProcess>()->setEnabled(false);
+    frames(1);
+    Picture plain = capture();
+    EXPECT_GT(plain.luma(plain.w - 10, plain.h - 10), cornerHigh + 8.0f)
+        << "the vignette darkens the corners";
+
+    Quality::setLevel(0);
+    scene().find("Post")->getComponent<PostProcess>()->setEnabled(true);
+    frames(1);
+    Picture low = capture();
+    EXPECT_GT(low.luma(low.w - 10, low.h - 10), cornerHigh + 8.0f) << "no post-process pass at low quality";
+    EXPECT_GT(luma(low, shade), 0.9f * luma(low, sunny)) << "no sun shadows at low quality";
+    EXPECT_EQ(Renderer::lastFrame().shadowDrawCalls, 0);
+}
+
+TEST_F(WindowScene, MinimapCameraDrawsIntoItsRenderTexture)
+{
+    auto target = RenderTexture::Create(128, 128);
+    auto* o = scene().createObject("Minimap camera");
+    o->transform().setPosition({0, 60, 3});
+    o->transform().setEulerAngles({90, 0, 0});
+    auto* mini = o->addComponent<Camera>();
+    mini->setProjection(Projection::Orthographic);
+    mini->setOrthographicSize(12.0f);
+    mini->setClearMode(ClearMode::Color);
+    mini->setBackgroundColor({0, 0, 0, 1});
+    mini->setTarget(target);
+    frames(1);
+    ASSERT_NE(target->glId(), 0u);
+    std::vector<uint8_t> px(128 * 128 * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer());
+    glReadPixels(0, 0, 128, 128, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // seen from above: green grass everywhere but the blue ball at the centre
+    const uint8_t* centre = &px[(64 * 128 + 64) * 4];
+    const uint8_t* edge = &px[(10 * 128 + 10) * 4];
+    EXPECT_GT(centre[2], centre[1]);
+    EXPECT_GT(edge[1], edge[2]);
+}
+
+TEST_F(WindowScene, EventsReachListenersAndQuitAndF11Work)
+{
+    std::vector<Uint32> heard;
+    window->addEventListener([&](const SDL_Event& e) { heard.push_back(e.type); });
+    SDL_Event user{};
+    user.type = SDL_USEREVENT;
+    SDL_PushEvent(&user);
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.scancode = SDL_SCANCODE_F11;
+    f11.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&f11);
+    frames(2);
+    EXPECT_NE(std::find(heard.begin(), heard.end(), static_cast<Uint32>(SDL_USEREVENT)), heard.end());
+    EXPECT_TRUE(window->fullscreen());
+    EXPECT_GT(window->pixelDensity(), 0.0f);
+    EXPECT_FALSE(engine::Application::quitting());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    frames(1);
+    EXPECT_TRUE(engine::Application::quitting());
+}
+
+} // namespace
