@@ -1,6 +1,7 @@
 #include "audio/Audio.h"
 
 #include "audio/AudioSystem.h"
+#include "audio/Clips.h"
 #include "audio/Device.h"
 
 #include "engine/Application.h"
@@ -40,7 +41,10 @@ void Audio::StartService()
     if (engine::Application::headless())
         engine::Debug::Log("sound: headless run, silent device");
     else
+    {
         OpenDevice();
+        Clips::PrepareAll(); // the first train or crash must not stall a frame while its sound is made
+    }
     engine::Application::AddService(std::make_shared<SoundService>());
 }
 

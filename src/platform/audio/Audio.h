@@ -12,7 +12,8 @@ namespace audio
 class Audio
 {
 public:
-    // Adds the sound service to the application: opens the output unless the run is headless.
+    // Adds the sound service to the application: unless the run is headless, opens the output
+    // and makes every clip.
     static void StartService();
     static bool OpenDevice();  // the system's output; false (and one log line): silent device
     static void CloseDevice(); // back to the silent device; sources keep playing silently

@@ -148,6 +148,12 @@ const std::vector<std::string>& Clips::names()
     return list;
 }
 
+void Clips::PrepareAll()
+{
+    for (const std::string& name : names())
+        get(name);
+}
+
 bool Clips::isLoop(std::string_view name)
 {
     const Recipe* r = Find(name);
