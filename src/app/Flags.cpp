@@ -40,7 +40,8 @@ const char* Usage()
            "  --screen WxH        the screen size the game lays out for, also headless\n"
            "  --script FILE       play the game from a script (see the README)\n"
            "  --offline           no network for web requests and the ad networks\n"
-           "  --dump-sounds DIR   write every synthesised sound as a WAV file into DIR and quit\n";
+           "  --dump-sounds DIR   write every synthesised sound as a WAV file into DIR and quit\n"
+           "  --draw-map FILE     draw the town's map from its content as a PNG and quit\n";
 }
 
 Flags ParseFlags(const std::vector<std::string>& args)
@@ -123,6 +124,10 @@ Flags ParseFlags(const std::vector<std::string>& args)
         else if (a == "--dump-sounds")
         {
             if ((v = value(i, a))) f.config.dumpSoundsDir = *v;
+        }
+        else if (a == "--draw-map")
+        {
+            if ((v = value(i, a))) f.drawMap = *v;
         }
         else
             f.error = "unknown option '" + a + "'";

@@ -14,6 +14,7 @@ struct Flags
     engine::AppConfig config;
     bool help = false;
     bool version = false;
+    std::string drawMap; // --draw-map FILE: draw the town's map as a PNG and quit
     std::string error; // set when the command line cannot be used
 };
 

@@ -8,6 +8,7 @@
 #include "engine/Application.h"
 #include "render/Window.h"
 #include "scenes/Scenes.h"
+#include "scenes/town/TownMap.h"
 #include "ui/UiService.h"
 
 #include <cstdio>
@@ -30,6 +31,21 @@ int main(int argc, char** argv)
     {
         std::printf("kelmirad %s\n", KEL_VERSION);
         return 0;
+    }
+    if (!flags.drawMap.empty())
+    {
+        // the town's map from its content; no window, no game
+        std::string error;
+        try
+        {
+            if (town::WriteMap(town::Town(), flags.drawMap, error)) return 0;
+        }
+        catch (const std::exception& e)
+        {
+            error = e.what();
+        }
+        std::fprintf(stderr, "kelmirad: %s\n", error.c_str());
+        return 1;
     }
     engine::Application::Start(flags.config);
 
