@@ -25,6 +25,7 @@ public:
     static std::vector<Clip> numbered(std::string_view stem); // "step_grass" -> step_grass_1, _2 …
     static const std::vector<std::string>& names();           // every clip, in the order above
     static bool isLoop(std::string_view name);                // made to repeat without a seam
+    static void PrepareAll(); // makes every clip now (about a quarter second), so none is made mid-game
 
     // Writes every clip as DIR/<name>.wav; one line per file to `report`. False on a write error.
     static bool DumpAll(const std::string& dir, std::string& report);
