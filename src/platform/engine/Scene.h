@@ -37,6 +37,7 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     int buildIndex() const { return buildIndex_; }
+    bool tearingDown() const { return tearingDown_; } // the scene is being destroyed
 
     GameObject* createObject(std::string name, Transform* parent = nullptr);
     GameObject* instantiate(const Template& t, const Vector3& position, const Quaternion& rotation,

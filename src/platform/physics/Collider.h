@@ -17,6 +17,15 @@ class btTriangleIndexVertexArray;
 namespace physics
 {
 
+// Bullet's types stay out of this header: their deleters live in the room's source.
+struct BulletDeleter
+{
+    void operator()(btCollisionShape* p) const;
+    void operator()(btTriangleIndexVertexArray* p) const;
+};
+using ShapePtr = std::unique_ptr<btCollisionShape, BulletDeleter>;
+using MeshPtr = std::unique_ptr<btTriangleIndexVertexArray, BulletDeleter>;
+
 class Rigidbody;
 class World;
 struct Body;
@@ -42,9 +51,10 @@ public:
 
 protected:
     Collider() = default;
+    void leaveWorld();   // a shape that reads the subclass's data goes before that data
     void shapeChanged(); // a size setter calls this; the shape is rebuilt before the next step or query
     // The Bullet shape for this collider with the object's world scale baked in (centre excluded).
-    virtual std::unique_ptr<btCollisionShape> makeShape(const engine::Vector3& scale, bool dynamic) = 0;
+    virtual ShapePtr makeShape(const engine::Vector3& scale, bool dynamic) = 0;
     virtual float volume(const engine::Vector3& scale) const = 0; // for the body's centre of mass
 
 private:
@@ -59,7 +69,7 @@ private:
     World* world_ = nullptr;
     Body* home_ = nullptr;                    // the Bullet object that carries this collider
     int child_ = -1;                          // its index inside that object's compound
-    std::unique_ptr<btCollisionShape> shape_; // owned here, referenced by the home
+    ShapePtr shape_; // owned here, referenced by the home
     engine::Vector3 shapeScale_{1.0f};
 };
 
@@ -70,7 +80,7 @@ public:
     void setSize(const engine::Vector3& s); // full extents, local units
 
 private:
-    std::unique_ptr<btCollisionShape> makeShape(const engine::Vector3& scale, bool dynamic) override;
+    ShapePtr makeShape(const engine::Vector3& scale, bool dynamic) override;
     float volume(const engine::Vector3& scale) const override;
     engine::Vector3 size_{1.0f};
 };
@@ -82,7 +92,7 @@ public:
     void setRadius(float r);
 
 private:
-    std::unique_ptr<btCollisionShape> makeShape(const engine::Vector3& scale, bool dynamic) override;
+    ShapePtr makeShape(const engine::Vector3& scale, bool dynamic) override;
     float volume(const engine::Vector3& scale) const override;
     float radius_ = 0.5f;
 };
@@ -98,7 +108,7 @@ public:
     void setDirection(int axis);
 
 private:
-    std::unique_ptr<btCollisionShape> makeShape(const engine::Vector3& scale, bool dynamic) override;
+    ShapePtr makeShape(const engine::Vector3& scale, bool dynamic) override;
     float volume(const engine::Vector3& scale) const override;
     float radius_ = 0.5f;
     float height_ = 2.0f;
@@ -115,12 +125,12 @@ public:
     size_t triangleCount() const { return indices_.size() / 3; }
 
 private:
-    std::unique_ptr<btCollisionShape> makeShape(const engine::Vector3& scale, bool dynamic) override;
+    ShapePtr makeShape(const engine::Vector3& scale, bool dynamic) override;
     float volume(const engine::Vector3& scale) const override;
     std::vector<engine::Vector3> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<float> scaled_; // vertices with the world scale applied, as Bullet reads them
-    std::unique_ptr<btTriangleIndexVertexArray> mesh_;
+    MeshPtr mesh_;
 };
 
 } // namespace physics

@@ -1,0 +1,140 @@
+// Collision enter and exit: who hit whom, how fast, and props that turn into bodies when bumped.
+#include "Fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace physics_test;
+using testing_support::TestApp;
+
+TEST(Contacts, ABallDroppedFromFiveMetresLandsAtAboutTenMetresASecond)
+{
+    Recorder* ground = nullptr;
+    Recorder* ball = nullptr;
+    TestApp app(
+        [&](Scene& s)
+        {
+            ground = Ground(s, "Street")->addComponent<Recorder>();
+            GameObject* b = Ball(s, "ball", {0, 5.5f, 0}); // its bottom 5 m above the ground
+            b->setTag("Ball");
+            ball = b->addComponent<Recorder>();
+        },
+        "phys");
+    Steps(app, 75); // 1.01 s to fall, then rest
+
+    EXPECT_EQ(ground->count("hit:ball"), 1);
+    EXPECT_NEAR(ground->lastSpeed, 9.9f, 0.35f); // sqrt(2 g h)
+    EXPECT_EQ(ground->lastTag, "Ball");
+    // the ball hears the ground, which does not move
+    EXPECT_EQ(ball->count("hit:ground"), 1);
+    EXPECT_NEAR(ball->lastSpeed, 0.0f, 1e-4f);
+    EXPECT_EQ(ball->lastTag, "Street");
+    // it came to rest on top
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+}
+
+TEST(Contacts, LiftingABodyOffTheGroundEndsTheContact)
+{
+    Recorder* ground = nullptr;
+    GameObject* ball = nullptr;
+    TestApp app(
+        [&](Scene& s)
+        {
+            ground = Ground(s)->addComponent<Recorder>();
+            ball = Ball(s, "ball", {0, 0.5f, 0});
+        },
+        "phys");
+    Steps(app, 10);
+    ASSERT_EQ(ground->count("hit:ball"), 1);
+    ball->transform().setPosition({0, 3, 0}); // teleport by the game
+    Steps(app, 2);
+    EXPECT_EQ(ground->count("left:ball"), 1);
+}
+
+TEST(Contacts, LayersKeptApartPassThroughEachOther)
+{
+    GameObject* ball = nullptr;
+    TestApp app(
+        [&](Scene& s)
+        {
+            physics::Layers::setCollision(9, 0, false);
+            Ground(s);
+            ball = Ball(s, "ghost", {0, 2, 0});
+            ball->setLayer(9);
+        },
+        "phys");
+    Steps(app, 50);
+    physics::Layers::Reset();
+    EXPECT_LT(ball->transform().position().y, -1.0f);
+}
+
+// A street sign that becomes a physical body when something bumps it, as props do.
+struct Breakable : engine::Component
+{
+    int bumps = 0;
+    void OnCollisionEnter(const physics::Collision&) override
+    {
+        ++bumps;
+        if (!gameObject().getComponent<physics::Rigidbody>())
+            gameObject().addComponent<physics::Rigidbody>()->setMass(2.0f);
+    }
+};
+
+// Keeps its body rolling as a driven car would.
+struct Driven : engine::Component
+{
+    Vector3 velocity{8, 0, 0};
+    void FixedUpdate() override { gameObject().getComponent<physics::Rigidbody>()->setVelocity(velocity); }
+};
+
+TEST(Contacts, AStaticPropBumpedByABodyCanBecomeABodyInsideTheCallback)
+{
+    GameObject* sign = nullptr;
+    Breakable* breakable = nullptr;
+    TestApp app(
+        [&](Scene& s)
+        {
+            Ground(s);
+            sign = s.createObject("sign");
+            sign->transform().setPosition({0, 1.0f, 0});
+            sign->addComponent<physics::BoxCollider>()->setSize({0.2f, 2.0f, 0.2f});
+            breakable = sign->addComponent<Breakable>();
+            GameObject* car = Ball(s, "car", {-3, 1.0f, 0}, 0.5f, 500.0f);
+            car->getComponent<physics::Rigidbody>()->setUseGravity(false);
+            car->addComponent<Driven>();
+        },
+        "phys");
+    Steps(app, 25);
+    ASSERT_GE(breakable->bumps, 1);
+    ASSERT_NE(sign->getComponent<physics::Rigidbody>(), nullptr);
+    // knocked over and away
+    EXPECT_GT(sign->transform().position().x, 0.5f);
+}
+
+TEST(Contacts, ChildCollidersOfABodyMoveWithItAsOne)
+{
+    GameObject* cart = nullptr;
+    TestApp app(
+        [&](Scene& s)
+        {
+            Ground(s);
+            cart = s.createObject("cart");
+            cart->transform().setPosition({0, 2, 0});
+            cart->addComponent<physics::Rigidbody>()->setMass(10);
+            for (int side : {-1, 1})
+            {
+                GameObject* part = s.createObject(side < 0 ? "left" : "right", &cart->transform());
+                part->transform().setLocalPosition({side * 1.0f, 0, 0});
+                part->addComponent<physics::BoxCollider>()->setSize({0.5f, 0.5f, 0.5f});
+            }
+        },
+        "phys");
+    Steps(app, 100);
+    // rests on both boxes: level, with the parts' bottoms on the ground
+    EXPECT_NEAR(cart->transform().position().y, 0.25f, 0.05f);
+    EXPECT_NEAR(cart->transform().position().x, 0.0f, 0.05f);
+    EXPECT_NEAR(cart->transform().find("left")->position().y, 0.25f, 0.05f);
+    physics::RaycastHit hit;
+    ASSERT_TRUE(physics::Raycast({1, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.gameObject->name(), "right");
+    EXPECT_EQ(hit.rigidbody, cart->getComponent<physics::Rigidbody>());
+}

@@ -1,0 +1,135 @@
+// Ray casts, sphere casts and overlaps.
+#include "Fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace physics_test;
+using testing_support::TestApp;
+
+TEST(Queries, ADownwardRayReportsTheGroundAndItsTag)
+{
+    TestApp app([&](Scene& s) { Ground(s, "Interiors"); }, "phys");
+    physics::RaycastHit hit;
+    ASSERT_TRUE(physics::Raycast({2, 1.1f, 3}, {0, -1, 0}, 2.0f, hit));
+    EXPECT_EQ(hit.gameObject->tag(), "Interiors");
+    EXPECT_NEAR(hit.distance, 1.1f, 1e-3f);
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    // too short to reach
+    EXPECT_FALSE(physics::Raycast({2, 1.1f, 3}, {0, -1, 0}, 1.0f, hit));
+}
+
+TEST(Queries, TriggersAreHitOrIgnoredAndLayerMasksFilter)
+{
+    TestApp app(
+        [&](Scene& s)
+        {
+            Ground(s)->setLayer(8);
+            TriggerBox(s, "zone", {0, 1, 0}, {2, 1, 2});
+        },
+        "phys");
+    physics::RaycastHit hit;
+    ASSERT_TRUE(physics::Raycast({0, 3, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.gameObject->name(), "zone");
+    ASSERT_TRUE(physics::Raycast({0, 3, 0}, {0, -1, 0}, 10, hit, physics::Layers::kAll,
+                                 physics::QueryTriggers::Ignore));
+    EXPECT_EQ(hit.gameObject->name(), "ground");
+    EXPECT_FALSE(physics::Raycast({0, 3, 0}, {0, -1, 0}, 10, hit, ~physics::LayerBit(8),
+                                  physics::QueryTriggers::Ignore));
+}
+
+TEST(Queries, ASphereCastUpFindsALowCeilingButNotTheCastersOwnCapsule)
+{
+    TestApp app(
+        [&](Scene& s)
+        {
+            Ground(s);
+            GameObject* ceiling = s.createObject("ceiling");
+            ceiling->transform().setPosition({0, 1.6f, 0});
+            ceiling->addComponent<physics::BoxCollider>()->setSize({4, 0.1f, 4});
+            GameObject* player = s.createObject("player"); // crouched under it
+            player->transform().setPosition({0, 0, 0});
+            auto* capsule = player->addComponent<physics::CapsuleCollider>();
+            capsule->setHeight(0.9f);
+            capsule->setRadius(0.3f);
+            capsule->setCenter({0, 0.45f, 0});
+            player->addComponent<physics::Rigidbody>()->setFreezeRotation(true);
+        },
+        "phys");
+    Steps(app, 5);
+    // the headroom test of a crouching character: half its radius, up to standing height
+    const float r = 0.15f;
+    physics::RaycastHit hit;
+    ASSERT_TRUE(physics::SphereCast({0, r, 0}, r, {0, 1, 0}, 1.8f - r, hit, physics::Layers::kAll,
+                                    physics::QueryTriggers::Ignore));
+    EXPECT_EQ(hit.gameObject->name(), "ceiling");
+    EXPECT_NEAR(hit.distance, 1.55f - 2 * r, 0.02f);
+    // a ceiling out of reach is not found
+    EXPECT_FALSE(physics::SphereCast({0, r, 0}, r, {0, 1, 0}, 1.0f, hit, physics::Layers::kAll,
+                                     physics::QueryTriggers::Ignore));
+}
+
+TEST(Queries, ACapsuleResizedAtRunTimeIsHitAtItsNewHeight)
+{
+    physics::CapsuleCollider* capsule = nullptr;
+    TestApp app(
+        [&](Scene& s)
+        {
+            GameObject* player = s.createObject("player");
+            capsule = player->addComponent<physics::CapsuleCollider>();
+            capsule->setRadius(0.3f);
+            capsule->setHeight(1.8f);
+            capsule->setCenter({0, 0.9f, 0});
+        },
+        "phys");
+    physics::RaycastHit hit;
+    ASSERT_TRUE(physics::Raycast({0, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_NEAR(hit.point.y, 1.8f, 0.01f);
+    capsule->setHeight(0.9f); // crouch: half the height, half the centre
+    capsule->setCenter({0, 0.45f, 0});
+    ASSERT_TRUE(physics::Raycast({0, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_NEAR(hit.point.y, 0.9f, 0.01f);
+}
+
+TEST(Queries, OverlapSphereListsWhatItTouchesInCreationOrder)
+{
+    TestApp app(
+        [&](Scene& s)
+        {
+            Ground(s);
+            TriggerBox(s, "zone", {0, 1, 0}, {1, 1, 1});
+            Ball(s, "ball", {0.5f, 1, 0}, 0.3f)->getComponent<physics::Rigidbody>()->setUseGravity(false);
+            Ball(s, "far", {10, 1, 0}, 0.3f)->getComponent<physics::Rigidbody>()->setUseGravity(false);
+        },
+        "phys");
+    std::vector<std::string> names;
+    for (physics::Collider* c : physics::OverlapSphere({0, 0.5f, 0}, 0.7f))
+        names.push_back(c->gameObject().name());
+    EXPECT_EQ(names, (std::vector<std::string>{"ground", "zone", "ball"}));
+    names.clear();
+    for (physics::Collider* c :
+         physics::OverlapSphere({0, 0.5f, 0}, 0.7f, physics::Layers::kAll, physics::QueryTriggers::Ignore))
+        names.push_back(c->gameObject().name());
+    EXPECT_EQ(names, (std::vector<std::string>{"ground", "ball"}));
+}
+
+TEST(Queries, AStaticMeshIsHitOnItsTriangles)
+{
+    TestApp app(
+        [&](Scene& s)
+        {
+            GameObject* hill = s.createObject("hill");
+            hill->setTag("Grass");
+            hill->transform().setPosition({0, 20, 0});
+            // a ramp rising one metre per metre along x
+            hill->addComponent<physics::MeshCollider>()->setMesh(
+                {{0, 0, -5}, {10, 10, -5}, {10, 10, 5}, {0, 0, 5}}, {0, 1, 2, 0, 2, 3});
+        },
+        "phys");
+    physics::RaycastHit hit;
+    ASSERT_TRUE(physics::Raycast({4, 40, 0}, {0, -1, 0}, 50, hit));
+    EXPECT_EQ(hit.gameObject->tag(), "Grass");
+    EXPECT_NEAR(hit.point.y, 24.0f, 1e-3f);
+    EXPECT_FALSE(physics::Raycast({12, 40, 0}, {0, -1, 0}, 50, hit));
+}
