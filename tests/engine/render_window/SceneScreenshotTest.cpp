@@ -349,6 +349,29 @@ TEST_F(WindowScene, MinimapCameraDrawsIntoItsRenderTexture)
     EXPECT_GT(edge[1], edge[2]);
 }
 
+// A script asks for a screenshot during Update, before the frame is drawn: it is written once
+// that frame is complete, with the frame's own picture.
+struct Photographer : engine::Component
+{
+    std::string path;
+    bool asked = false;
+    void Update() override
+    {
+        if (!asked) asked = Screenshot::save(path);
+    }
+};
+
+TEST_F(WindowScene, ScreenshotAskedForDuringAFrameHoldsThatFrame)
+{
+    auto* p = scene().createObject("Photographer")->addComponent<Photographer>();
+    p->path = dir + "/mid_frame.png";
+    frames(1); // Start
+    frames(1); // Update asks, render writes
+    EXPECT_TRUE(p->asked);
+    ASSERT_TRUE(std::filesystem::exists(p->path));
+    EXPECT_GT(std::filesystem::file_size(p->path), 10000u);
+}
+
 TEST_F(WindowScene, EventsReachListenersAndQuitAndF11Work)
 {
     std::vector<Uint32> heard;
