@@ -139,7 +139,15 @@ void InputField::paint(Painter& p, const Rect& r) const
     const float pad = std::min(r.size().y * 0.3f, 28.0f);
     const Rect inner{{r.min.x + pad, r.min.y}, {r.max.x - pad, r.max.y}};
     const bool empty = text_.empty();
-    const std::string_view shown = empty ? std::string_view(placeholder) : std::string_view(text_);
+    std::string_view shown = empty ? std::string_view(placeholder) : std::string_view(text_);
+    // a name longer than the box shows its end, where the typing happens
+    while (!shown.empty() && MeasureText(shown, fontSize).x > inner.size().x)
+    {
+        size_t n = 1;
+        while (n < shown.size() && (static_cast<unsigned char>(shown[n]) & 0xC0) == 0x80)
+            ++n;
+        shown.remove_prefix(n);
+    }
     const TextLayout l = LayoutText(shown, inner, fontSize, false, Align::MiddleLeft, false);
     const Color tc = (empty ? placeholderColor : textColor) * Color(1, 1, 1, box.a);
     if (!empty && selected_ && focused && !l.lines.empty())

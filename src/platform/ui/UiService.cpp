@@ -61,6 +61,20 @@ engine::Vector2 WindowPointToScreen(Uint32 windowId, float x, float y)
 }
 } // namespace
 
+#ifdef KEL_UI_HAS_RENDER
+static void DropImGui(UiService::Impl& m, bool glAlive)
+{
+    if (!m.imgui) return;
+    ImGui::SetCurrentContext(m.imgui);
+    if (glAlive)
+        ImGui_ImplOpenGL3_Shutdown();
+    else
+        ImGui::GetIO().BackendRendererUserData = nullptr; // its GL names died with their context
+    ImGui::DestroyContext(m.imgui);
+    m.imgui = nullptr;
+}
+#endif
+
 void UiService::beginFrame()
 {
 #ifdef KEL_UI_HAS_RENDER
@@ -89,8 +103,8 @@ void UiService::beginFrame()
                 if (!scene || width <= 0 || height <= 0) return;
                 if (m.glGeneration != render::Window::contextGeneration())
                 {
-                    // A new GL context: a fresh ImGui context and backend for it. The old backend's
-                    // GL names belonged to the old context, so they are dropped, not deleted.
+                    // A new GL context: a fresh ImGui context and backend for it.
+                    DropImGui(m, false);
                     m.glGeneration = render::Window::contextGeneration();
                     m.imgui = ImGui::CreateContext(&fonts::Atlas());
                     ImGui::SetCurrentContext(m.imgui);
@@ -157,13 +171,7 @@ void UiService::shutdown()
         Screen::SetDrawableSource({});
         m.joined = false;
     }
-    if (m.imgui && m.glGeneration == render::Window::contextGeneration() && render::Window::current())
-    {
-        ImGui::SetCurrentContext(m.imgui);
-        ImGui_ImplOpenGL3_Shutdown();
-        ImGui::DestroyContext(m.imgui);
-        m.imgui = nullptr;
-    }
+    DropImGui(m, m.glGeneration == render::Window::contextGeneration() && render::Window::current());
 #endif
     for (auto& [slot, pad] : impl_->open)
         SDL_GameControllerClose(pad);

@@ -25,8 +25,9 @@ public:
 
     void handleEvent(const SDL_Event& e); // an SDL event, turned into touches, keys and pads
 
-private:
     struct Impl;
+
+private:
     std::unique_ptr<Impl> impl_;
 };
 

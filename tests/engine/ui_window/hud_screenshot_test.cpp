@@ -1,6 +1,7 @@
 // Under a display: a HUD with Russian and English text drawn over the scene, read back from the
 // framebuffer. Text pixels must lie where the text's layout says, and nowhere else on its panel.
 #include "render/Screenshot.h"
+#include "render/Texture.h"
 #include "render/Window.h"
 #include "support/TestApp.h"
 #include "ui/Factory.h"
@@ -32,6 +33,14 @@ void BuildHud(engine::Scene& s)
     ui::CreateIconButton(*c, "Horn", ui::Icon::Horn, {0, 0}, {60, 60}, 170);
     ui::CreateIconButton(*c, "Gas", ui::Icon::Pedal, {1, 0}, {-60, 60}, 200, ui::theme::kGood);
     ui::CreateIconButton(*c, "Brake", ui::Icon::Brake, {1, 0}, {-300, 60}, 170, ui::theme::kDanger);
+
+    // a minimap-like picture from a texture, framed
+    static std::shared_ptr<render::Texture> checker =
+        render::Texture::Checker(64, 4, {1.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 1.0f, 1.0f, 1.0f});
+    ui::Image* map = ui::CreatePanel(*c, "Map", {1, 1}, {-40, -190}, {260, 260}, {1, 1, 1, 1}, 0);
+    map->shape = ui::Image::Shape::Texture;
+    map->textureSource = [] { return checker->glId(); };
+    map->outlineWidth = 0;
 
     // the settings panel in both languages
     ui::Image* panel =
@@ -154,6 +163,20 @@ TEST(UiHudScreenshot, RussianAndEnglishTextLieWhereTheirLayoutSays)
     // the dark panel covers its rect: its centre row between the texts is panel colour
     const uint8_t* mid = pic.at(static_cast<int>((panel.x0 + panel.x1) / 2), static_cast<int>(panel.y0 + 20));
     EXPECT_LT(mid[0] + mid[1] + mid[2], 150);
+
+    // the texture is drawn where the map's rect lies
+    const ui::RectTransform& mapRect = *scene.find("ui_game/Map")->getComponent<ui::RectTransform>();
+    const Vector2 mc = mapRect.screenCenter();
+    int magenta = 0, cyan = 0;
+    for (int dy = -60; dy <= 60; dy += 6)
+        for (int dx = -60; dx <= 60; dx += 6)
+        {
+            const uint8_t* p = pic.at(static_cast<int>(mc.x) + dx, pic.h - static_cast<int>(mc.y) + dy);
+            magenta += p[0] > 200 && p[1] < 60 && p[2] > 200;
+            cyan += p[0] < 60 && p[1] > 200 && p[2] > 200;
+        }
+    EXPECT_GT(magenta, 50);
+    EXPECT_GT(cyan, 50);
 
     // the mouse is a finger: a real left click in the window presses the garage button
     ui::Button& garage = *scene.find("ui_game/Garage")->getComponent<ui::Button>();
