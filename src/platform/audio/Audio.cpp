@@ -28,6 +28,21 @@ const bool Audio::registered_ = []
 
 namespace
 {
+// Voices belong to one OpenAL context; sources drop theirs before it goes (and a reopened
+// device never sees another context's ids).
+void ForgetVoices()
+{
+    if (engine::Scene* s = engine::Application::activeScene())
+        if (AudioSystem* sys = s->findSystem<AudioSystem>()) sys->deviceClosing();
+}
+
+// A device opened while sources play: the clips go on from where the silent clock has them.
+void TakeUpVoices()
+{
+    if (engine::Scene* s = engine::Application::activeScene())
+        if (AudioSystem* sys = s->findSystem<AudioSystem>()) sys->deviceOpened();
+}
+
 class SoundService : public engine::AppService
 {
 public:
@@ -50,6 +65,7 @@ void Audio::StartService()
 
 bool Audio::OpenDevice()
 {
+    ForgetVoices();
     detail::Device& d = detail::Device::Get();
     if (!d.openDefault())
     {
@@ -57,14 +73,14 @@ bool Audio::OpenDevice()
         return false;
     }
     d.setListenerGain(masterVolume_);
+    TakeUpVoices();
     engine::Debug::Log("sound: " + d.name());
     return true;
 }
 
 void Audio::CloseDevice()
 {
-    if (engine::Scene* s = engine::Application::activeScene())
-        if (AudioSystem* sys = s->findSystem<AudioSystem>()) sys->deviceClosing();
+    ForgetVoices();
     detail::Device::Get().close();
 }
 
@@ -91,9 +107,11 @@ float Audio::masterVolume()
 
 bool Audio::OpenLoopback(int sampleRate)
 {
+    ForgetVoices();
     detail::Device& d = detail::Device::Get();
     if (!d.openLoopback(sampleRate)) return false;
     d.setListenerGain(masterVolume_);
+    TakeUpVoices();
     return true;
 }
 

@@ -297,6 +297,13 @@ void AudioSource::dropDeviceVoices()
         v.al = 0;
 }
 
+void AudioSource::takeUpDevice()
+{
+    if (!main_.clip || !(playing_ || paused_) || main_.al) return;
+    startVoice(main_, main_.time, loop_);
+    if (paused_) Dev().pause(main_.al);
+}
+
 void AudioSource::Awake()
 {
     scene().system<AudioSystem>().add(this);

@@ -87,6 +87,7 @@ private:
     void startVoice(Voice& v, float offset, bool loop);
     void endVoice(Voice& v);
     void dropDeviceVoices();
+    void takeUpDevice();
 
     Clip clip_;
     float volume_ = 1.0f;

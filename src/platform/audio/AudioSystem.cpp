@@ -61,6 +61,12 @@ void AudioSystem::lateFrame()
     }
 }
 
+void AudioSystem::deviceOpened()
+{
+    for (AudioSource* s : sources_)
+        s->takeUpDevice();
+}
+
 void AudioSystem::deviceClosing()
 {
     for (AudioSource* s : sources_)

@@ -30,6 +30,7 @@ public:
     void add(AudioListener* l);
     void remove(AudioListener* l);
     void deviceClosing(); // every source forgets its device voices
+    void deviceOpened();  // playing clips carry on through the new device
 
 private:
     std::vector<AudioSource*> sources_;

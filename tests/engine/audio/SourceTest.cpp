@@ -324,6 +324,25 @@ TEST_F(Loopback, ThreeDSourceIsHeardFromItsSideOfTheListener)
     EXPECT_NEAR(l3 / r3, 1.0, 0.05);
 }
 
+TEST(DeviceChange, ALoopPlayingSilentlyIsHeardOnceADeviceOpens)
+{
+    Stage st;
+    AudioSource* sea = st.source({0, 0, 0}, Tone(1.0f));
+    sea->setLoop(true);
+    sea->play();
+    st.app.frames(30);
+    if (!audio::Audio::OpenLoopback(44100)) GTEST_SKIP() << "OpenAL has no loopback device";
+    EXPECT_NEAR(sea->time(), 0.5f, 0.02f); // it goes on from where the silent clock had it
+    audio::Audio::RenderLoopback(4410);
+    const auto mix = audio::Audio::RenderLoopback(4410);
+    float loudest = 0.0f;
+    for (float v : mix)
+        loudest = std::max(loudest, std::fabs(v));
+    EXPECT_GT(loudest, 0.1f);
+    audio::Audio::CloseDevice();
+    EXPECT_TRUE(sea->isPlaying());
+}
+
 TEST_F(Loopback, PlayPositionAndEndFollowTheDevice)
 {
     Stage st;
