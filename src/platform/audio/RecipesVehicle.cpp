@@ -106,9 +106,10 @@ Made CarEngine()
     for (float& s : noise)
         s = n.white();
     Buffer b(period * 3, 0.0f);
-    Biquad pipe1, pipe2, lp, mech;
+    Biquad pipe1, pipe2, pipe3, lp, mech;
     pipe1.bandpass(r, 115.0f, 2.5f);
     pipe2.bandpass(r, 310.0f, 3.0f);
+    pipe3.bandpass(r, 640.0f, 2.5f); // the intake and the block itself
     lp.lowpass(r, 900.0f, 0.7f);
     mech.bandpass(r, 1800.0f, 1.5f);
     const float cylGain[4] = {1.0f, 0.82f, 0.93f, 0.76f};
@@ -122,7 +123,8 @@ Made CarEngine()
             cylGain[fire % 4] * std::exp(-local * 9.0f) * std::sin(kPi * std::min(1.0f, local * 6.0f));
         const float hiss = noise[i % period];
         const float x = pulse + 0.25f * hiss * std::exp(-local * 4.0f);
-        float s = lp.process(pipe1.process(x) * 1.6f + pipe2.process(x) * 0.9f + x * 0.3f);
+        float s = lp.process(pipe1.process(x) * 1.6f + pipe2.process(x) * 1.5f + pipe3.process(x) * 1.0f +
+                             x * 0.3f);
         s += mech.process(hiss) * 0.08f * (0.6f + 0.4f * std::exp(-local * 3.0f)); // valves and belts
         b[i] = s;
     }

@@ -86,7 +86,7 @@ Made Footstep(std::string_view surface, int variant)
         Burst(b, r, 0.0f, 0.006f, 900.0f, 8000.0f, 0.7f, n, 0.0003f);
         Burst(b, r, 0.0f, 0.02f, 200.0f, 1500.0f, 0.8f, n, 0.0005f); // the heel's knock
         Strike(b, r, 0.0f, {{2100.0f * tilt, 0.25f, 0.02f}, {3300.0f * tilt, 0.2f, 0.015f}}, 0.6f, n);
-        Thump(b, r, 0.0f, 160.0f * tilt, 110.0f, 0.06f, 0.9f);
+        Thump(b, r, 0.0f, 160.0f * tilt, 110.0f, 0.06f, 0.6f);
         const float sole = n.uniform(0.06f, 0.09f);
         Burst(b, r, sole, 0.05f, 1500.0f, 7000.0f, 0.6f, n, 0.008f);
         Burst(b, r, sole, 0.015f, 250.0f, 1800.0f, 0.5f, n);
