@@ -136,6 +136,13 @@ void AudioSource::play()
     }
     const float offset = playing_ ? 0.0f : FitTime(pendingTime_, clip_->length(), loop_);
     if (playing_) Dev().stop(main_.al);
+    if (!loop_ && offset >= clip_->length())
+    {
+        // set to its very end: there is nothing left to hear
+        playing_ = false;
+        pendingTime_ = 0.0f;
+        return;
+    }
     main_.clip = clip_;
     main_.scale = 1.0f;
     playing_ = true;

@@ -139,6 +139,11 @@ TEST(PlayPosition, NineteenSecondsStartsNineteenSecondsIn)
     EXPECT_NEAR(brake->time(), 19.0f, 1e-4f);
     st.app.seconds(2.0f);
     EXPECT_NEAR(brake->time(), 21.0f, 0.05f);
+    // a position past the end of the clip leaves nothing to play
+    AudioSource* click = st.source({0, 0, 0}, audio::Clips::get("button_click"));
+    click->setTime(5.0f);
+    click->play();
+    EXPECT_FALSE(click->isPlaying());
     // the next play after a stop begins at the start again
     brake->stop();
     EXPECT_FLOAT_EQ(brake->time(), 0.0f);
