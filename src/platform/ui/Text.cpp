@@ -98,23 +98,35 @@ TextLayout Text::layoutIn(const Rect& rect) const
 {
     if (!bestFit) return LayoutText(text, rect, fontSize, bold, alignment, wrap, lineSpacing);
     const Vector2 room = rect.size() + Vector2(0.5f);
+    if (fitText_ == text && fitRoom_ == room && fitFrom_ == fontSize && fitMin_ == minSize &&
+        fitBold_ == bold && fitWrap_ == wrap)
+        return LayoutText(text, rect, fitSize_, bold, alignment, wrap, lineSpacing);
     auto fits = [&](const TextLayout& l) { return l.extent.x <= room.x && l.extent.y <= room.y; };
     TextLayout best = LayoutText(text, rect, fontSize, bold, alignment, wrap, lineSpacing);
-    if (fits(best)) return best;
-    float lo = std::min(minSize, fontSize), hi = fontSize;
-    best = LayoutText(text, rect, lo, bold, alignment, wrap, lineSpacing); // the floor, fitting or not
-    for (int i = 0; i < 10 && hi - lo > 0.25f; ++i)
+    if (!fits(best))
     {
-        const float mid = (lo + hi) * 0.5f;
-        TextLayout l = LayoutText(text, rect, mid, bold, alignment, wrap, lineSpacing);
-        if (fits(l))
+        float lo = std::min(minSize, fontSize), hi = fontSize;
+        best = LayoutText(text, rect, lo, bold, alignment, wrap, lineSpacing); // the floor, fitting or not
+        for (int i = 0; i < 10 && hi - lo > 0.25f; ++i)
         {
-            lo = mid;
-            best = std::move(l);
+            const float mid = (lo + hi) * 0.5f;
+            TextLayout l = LayoutText(text, rect, mid, bold, alignment, wrap, lineSpacing);
+            if (fits(l))
+            {
+                lo = mid;
+                best = std::move(l);
+            }
+            else
+                hi = mid;
         }
-        else
-            hi = mid;
     }
+    fitText_ = text;
+    fitRoom_ = room;
+    fitFrom_ = fontSize;
+    fitMin_ = minSize;
+    fitBold_ = bold;
+    fitWrap_ = wrap;
+    fitSize_ = best.size;
     return best;
 }
 

@@ -55,6 +55,13 @@ public:
     TextLayout layoutIn(const Rect& rect) const;        // what paint draws (text views into `text`)
     Vector2 preferredSize(float maxWidth = 0.0f) const; // 0: no wrapping
     void paint(Painter& p, const Rect& rect) const override;
+
+private:
+    // best fit searches sizes; the answer holds until the text, its size or its room change
+    mutable std::string fitText_;
+    mutable Vector2 fitRoom_{-1.0f};
+    mutable float fitFrom_ = -1.0f, fitMin_ = -1.0f, fitSize_ = 0.0f;
+    mutable bool fitBold_ = false, fitWrap_ = false;
 };
 
 Vector2 MeasureText(std::string_view utf8, float size, bool bold = false, float wrapWidth = 0.0f);

@@ -2,6 +2,7 @@
 #include "UiFixture.h"
 
 #include "ui/Draw.h"
+#include "ui/EventSystem.h"
 #include "ui/Fonts.h"
 
 #include <imgui/imgui.h>
@@ -92,4 +93,50 @@ TEST_F(UiDraw, PixelsFollowTheRectsScaleAndTheScreen)
         EXPECT_GE(v.pos.y, 40.0f * k - 1.0f) << "text starts below the top margin";
         EXPECT_LE(v.pos.y, (40.0f + 80.0f) * k);
     }
+}
+
+TEST_F(UiDraw, LaterSiblingsDrawOnTop)
+{
+    start(
+        [](engine::Scene& s)
+        {
+            engine::GameObject* c = ui::CreateCanvas(s, "Hud");
+            ui::CreatePanel(*c, "Red", {0.5f, 0.5f}, {0, 0}, {300, 300}, {1, 0, 0, 1})->shadow = false;
+            ui::CreatePanel(*c, "Blue", {0.5f, 0.5f}, {50, 50}, {300, 300}, {0, 0, 1, 1})->shadow = false;
+        });
+    auto order = [&]
+    {
+        ui::BuildDrawData(app->scene(), {1920, 1080});
+        const ImDrawList* dl = ui::LastDrawData()->CmdLists[0];
+        int firstRed = -1, firstBlue = -1;
+        for (int i = 0; i < dl->VtxBuffer.Size; ++i)
+        {
+            const ImU32 col = dl->VtxBuffer[i].col & 0x00FFFFFF; // without alpha (fringes fade out)
+            if (col == IM_COL32(255, 0, 0, 0) && firstRed < 0) firstRed = i;
+            if (col == IM_COL32(0, 0, 255, 0) && firstBlue < 0) firstBlue = i;
+        }
+        return std::string(firstRed < firstBlue ? "red, blue" : "blue, red");
+    };
+    EXPECT_EQ(order(), "red, blue");
+    engine::Find("Hud/Red")->transform().setSiblingIndex(1);
+    EXPECT_EQ(order(), "blue, red");
+    ui::Canvas::LayoutAll(app->scene());
+    EXPECT_EQ(ui::EventSystem::Raycast(app->scene(), {1000, 580}).graphic->gameObject().name(), "Red")
+        << "what draws on top takes the touch";
+}
+
+TEST(UiText, BestFitFollowsTheText)
+{
+    ui::Text t;
+    t.fontSize = 48.0f;
+    t.wrap = false;
+    t.bestFit = true;
+    const ui::Rect room{{0, 0}, {260, 60}};
+    t.text = "Back";
+    EXPECT_FLOAT_EQ(t.layoutIn(room).size, 48.0f);
+    t.text = "Политика конфиденциальности";
+    const float shrunk = t.layoutIn(room).size;
+    EXPECT_LT(shrunk, 30.0f);
+    t.text = "Назад";
+    EXPECT_FLOAT_EQ(t.layoutIn(room).size, 48.0f) << "a shorter text grows back";
 }
