@@ -1,0 +1,46 @@
+#include "kit/CarDisplay.h"
+
+#include "kit/CarCamera.h"
+#include "kit/CarController.h"
+#include "kit/GameLink.h"
+#include "kit/TrafficManager.h"
+
+#include "engine/GameObject.h"
+#include "ui/Text.h"
+
+#include <cmath>
+
+namespace kit
+{
+
+std::string CarDisplay::SpeedLabel(float kmh, bool russian)
+{
+    const long whole = std::isfinite(kmh) && kmh > 0.0f ? static_cast<long>(kmh) : 0L;
+    return std::to_string(whole) + (russian ? " км/ч" : " km/h");
+}
+
+bool CarDisplay::GetOutOffered(float kmh, bool leavingAllowed)
+{
+    return leavingAllowed && kmh < kGetOutBelowKmh;
+}
+
+void CarDisplay::Update()
+{
+    const GameLink& link = GameLink::current();
+    CarController* c = car.get();
+    if (!c)
+        if (TrafficManager* tm = TrafficManager::instance())
+            if (CarCamera* cam = tm->carCamera.get())
+                if (engine::GameObject* t = cam->target()) c = t->getComponent<CarController>();
+    const float kmh = c ? c->speedKmh() : 0.0f;
+    const bool driving = link.isDriving();
+    if (panel && panel->activeSelf() != driving) panel->setActive(driving);
+    if (speedText) speedText->text = SpeedLabel(kmh, link.russian());
+    if (getOutButton)
+    {
+        const bool offered = GetOutOffered(kmh, link.leavingAllowed());
+        if (getOutButton->activeSelf() != offered) getOutButton->setActive(offered);
+    }
+}
+
+} // namespace kit

@@ -1,0 +1,91 @@
+#include "kit/ThirdPersonCamera.h"
+
+#include "kit/CameraCollision.h"
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "ui/Input.h"
+#include "ui/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit
+{
+
+void ThirdPersonCamera::setTarget(engine::GameObject* t)
+{
+    if (t != target_.get()) snap_ = true;
+    target_ = t;
+}
+
+void ThirdPersonCamera::setOrbit(float horizontal, float vertical)
+{
+    horizontalAngle = engine::Repeat(horizontal, 360.0f);
+    verticalAngle = std::clamp(vertical, minVertical, maxVertical);
+}
+
+void ThirdPersonCamera::snap()
+{
+    snap_ = true;
+}
+
+void ThirdPersonCamera::OnEnable()
+{
+    snap_ = true;
+}
+
+void ThirdPersonCamera::readDrag(float dt)
+{
+    using ui::Input;
+    const float perPixel = dragDegreesPerScreen / std::max(1, ui::Screen::width());
+    const ui::Touch* finger = Input::findTouch(dragFinger_);
+    if (!finger || finger->overUI || finger->phase == ui::TouchPhase::Ended ||
+        finger->phase == ui::TouchPhase::Canceled)
+    {
+        // the first touch on the free screen takes over the camera
+        dragFinger_ = -1000;
+        finger = nullptr;
+        for (const ui::Touch& t : Input::touches())
+            if (!t.overUI && t.phase != ui::TouchPhase::Ended && t.phase != ui::TouchPhase::Canceled)
+            {
+                dragFinger_ = t.fingerId;
+                finger = &t;
+                break;
+            }
+    }
+    if (finger && finger->phase == ui::TouchPhase::Moved)
+    {
+        horizontalAngle += finger->deltaPosition.x * perPixel;
+        verticalAngle -= finger->deltaPosition.y * perPixel;
+    }
+    if (Input::gamepadCount() > 0)
+    {
+        const float x = Input::gamepadAxis(ui::PadAxis::RightX);
+        const float y = Input::gamepadAxis(ui::PadAxis::RightY);
+        if (std::fabs(x) > 0.15f) horizontalAngle += x * padDegreesPerSecond * dt;
+        if (std::fabs(y) > 0.15f) verticalAngle += y * padDegreesPerSecond * 0.6f * dt;
+    }
+    horizontalAngle = engine::Repeat(horizontalAngle, 360.0f);
+    verticalAngle = std::clamp(verticalAngle, minVertical, maxVertical);
+}
+
+void ThirdPersonCamera::LateUpdate()
+{
+    engine::GameObject* t = target_.get();
+    if (!t) return;
+    const float dt = engine::Time::deltaTime();
+    readDrag(dt);
+    const engine::Vector3 wanted = t->transform().position() + engine::Vector3(0, pivotHeight, 0);
+    if (snap_)
+        pivot_ = wanted;
+    else
+        pivot_ = engine::Lerp(pivot_, wanted, 1.0f - std::exp(-followRate * dt));
+    snap_ = false;
+    const engine::Quaternion rot = engine::Euler(verticalAngle, horizontalAngle, 0.0f);
+    const engine::Vector3 back = rot * engine::Vector3(0, 0, -1);
+    const float free = FreeDistance(pivot_, back, distance, wallMargin, obstacleMask);
+    transform().setPositionAndRotation(pivot_ + back * free, rot);
+}
+
+} // namespace kit

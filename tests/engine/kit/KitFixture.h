@@ -1,0 +1,111 @@
+// A small flat town for the kit's tests: a large ground slab, the shared pedal values the car
+// reads in touch mode, and helpers to run physics time.
+#pragma once
+
+#include "support/TestApp.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "kit/CarBuilder.h"
+#include "kit/CarController.h"
+#include "kit/GameLink.h"
+#include "physics/Collider.h"
+#include "physics/Rigidbody.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace kit_test
+{
+
+struct Pedals
+{
+    float accelFwd = 0.0f, accelBack = 0.0f, steerAmount = 0.0f;
+    bool shift = false, brake = false, driving = false, jump = false, outcat = true;
+    kit::ControlMode mode = kit::ControlMode::Touch;
+    int zone = -1;
+    bool getIn = false;
+    bool partMoving = false;
+    float language = 0.0f;
+
+    kit::GameLink link()
+    {
+        kit::GameLink l;
+        l.accelFwd = &accelFwd;
+        l.accelBack = &accelBack;
+        l.steerAmount = &steerAmount;
+        l.shift = &shift;
+        l.brake = &brake;
+        l.driving = &driving;
+        l.jump = &jump;
+        l.outcatPossible = &outcat;
+        l.controlMode = [this] { return mode; };
+        l.language = [this] { return language; };
+        l.setZone = [this](int z) { zone = z; };
+        l.partMoving = [this] { return partMoving; };
+        l.showGetInButton = [this](bool s) { getIn = s; };
+        return l;
+    }
+};
+
+inline engine::GameObject* Ground(engine::Scene& s, float size = 3000.0f)
+{
+    engine::GameObject* g = s.createObject("Ground");
+    g->setTag("Street");
+    g->transform().setPosition({0.0f, -0.5f, 0.0f});
+    g->addComponent<physics::BoxCollider>()->setSize({size, 1.0f, size});
+    return g;
+}
+
+inline engine::GameObject* Block(engine::Scene& s, const std::string& name, engine::Vector3 at,
+                                 engine::Vector3 size)
+{
+    engine::GameObject* b = s.createObject(name);
+    b->transform().setPosition(at);
+    b->addComponent<physics::BoxCollider>()->setSize(size);
+    return b;
+}
+
+// A fresh application with a ground slab; `build` adds the rest.
+struct KitScene
+{
+    Pedals pedals;
+    std::unique_ptr<testing_support::TestApp> app;
+
+    explicit KitScene(std::function<void(engine::Scene&)> build = {}, const std::string& label = "kit")
+    {
+        app = std::make_unique<testing_support::TestApp>(
+            [this, build](engine::Scene& s)
+            {
+                kit::GameLink::set(pedals.link());
+                Ground(s);
+                if (build) build(s);
+            },
+            label);
+    }
+    engine::Scene& scene() { return app->scene(); }
+    void seconds(float s) { app->seconds(s); }
+    // Runs up to `limit` seconds until `done` holds; returns the seconds it took (or limit).
+    float until(const std::function<bool()>& done, float limit)
+    {
+        for (int i = 0; i < static_cast<int>(limit * 60.0f); ++i)
+        {
+            if (done()) return i / 60.0f;
+            app->frames(1);
+        }
+        return limit;
+    }
+};
+
+inline kit::CarController* PlayerCar(engine::Scene& s, engine::Vector3 at = {0, 0.05f, 0})
+{
+    engine::GameObject* car = kit::BuildCar(s);
+    car->transform().setPosition(at);
+    auto* c = car->getComponent<kit::CarController>();
+    c->setDriver(kit::Driver::Player);
+    return c;
+}
+
+} // namespace kit_test
