@@ -97,7 +97,8 @@ enum class Key
     LeftAlt = 226,
     RightCtrl = 228,
     RightShift = 229,
-    RightAlt = 230
+    RightAlt = 230,
+    Back = 270 // a phone's back button
 };
 
 // The same numbering as SDL's game-controller layer.

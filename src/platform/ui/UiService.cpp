@@ -6,6 +6,7 @@
 #include "ui/Fonts.h"
 #include "ui/Input.h"
 #include "ui/InputField.h"
+#include "ui/RectTransform.h"
 #include "ui/Screen.h"
 
 #include <SDL2/SDL.h>
@@ -130,28 +131,44 @@ void UiService::beginFrame()
 #endif
 }
 
+// Starts or stops SDL's text input to match the focused field, telling the device where the
+// field lies so that the on-screen keyboard or an input method keeps clear of it.
+static void syncTextInput(UiService::Impl& m)
+{
+    if (!m.joined || Input::textInputActive() == m.textInput) return;
+    m.textInput = Input::textInputActive();
+    if (!m.textInput)
+    {
+        SDL_StopTextInput();
+        return;
+    }
+#ifdef KEL_UI_HAS_RENDER
+    const InputField* f = InputField::Focused();
+    const render::Window* w = render::Window::current();
+    if (f && w && f->rectTransform())
+    {
+        const RectTransform& rt = *f->rectTransform();
+        const engine::Vector2 s = Screen::size();
+        const engine::Vector2 a = rt.toScreen().apply(rt.rect().min), b = rt.toScreen().apply(rt.rect().max);
+        auto wx = [&](float x) { return static_cast<int>(x / s.x * w->width()); };
+        auto wy = [&](float y) { return static_cast<int>((1.0f - y / s.y) * w->height()); };
+        SDL_Rect r{wx(std::min(a.x, b.x)), wy(std::max(a.y, b.y)), 0, 0};
+        r.w = wx(std::max(a.x, b.x)) - r.x;
+        r.h = wy(std::min(a.y, b.y)) - r.y;
+        SDL_SetTextInputRect(&r);
+    }
+#endif
+    SDL_StartTextInput();
+}
+
 void UiService::input()
 {
     Input::BeginFrame();
     Impl& m = *impl_;
-    if (m.joined && Input::textInputActive() != m.textInput)
-    {
-        m.textInput = Input::textInputActive();
-        if (m.textInput)
-            SDL_StartTextInput();
-        else
-            SDL_StopTextInput();
-    }
+    syncTextInput(m);
     if (engine::Scene* s = engine::Application::activeScene()) EventSystem::Process(*s);
     // a field focused during this frame's touches asks for the keyboard without waiting a frame
-    if (m.joined && Input::textInputActive() != m.textInput)
-    {
-        m.textInput = Input::textInputActive();
-        if (m.textInput)
-            SDL_StartTextInput();
-        else
-            SDL_StopTextInput();
-    }
+    syncTextInput(m);
 }
 
 void UiService::sceneLoaded(engine::Scene&)
@@ -293,6 +310,7 @@ static_assert(static_cast<int>(ui::Key::Up) == SDL_SCANCODE_UP &&
               static_cast<int>(ui::Key::RightAlt) == SDL_SCANCODE_RALT);
 static_assert(static_cast<int>(ui::Key::Space) == SDL_SCANCODE_SPACE &&
               static_cast<int>(ui::Key::Delete) == SDL_SCANCODE_DELETE);
+static_assert(static_cast<int>(ui::Key::Back) == SDL_SCANCODE_AC_BACK);
 static_assert(static_cast<int>(ui::PadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
 static_assert(static_cast<int>(ui::PadButton::Count) >= SDL_CONTROLLER_BUTTON_MAX);
 static_assert(static_cast<int>(ui::PadAxis::RightTrigger) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
