@@ -46,6 +46,19 @@ bool RectTransform::containsScreenPoint(Vector2 screenPoint) const
     return rect_.contains(toScreen_.inverse().apply(screenPoint));
 }
 
+Rect RectTransform::screenBounds() const
+{
+    Rect out{Vector2(1e30f), Vector2(-1e30f)};
+    for (const Vector2 corner :
+         {rect_.min, rect_.max, Vector2(rect_.min.x, rect_.max.y), Vector2(rect_.max.x, rect_.min.y)})
+    {
+        const Vector2 p = toScreen_.apply(corner);
+        out.min = glm::min(out.min, p);
+        out.max = glm::max(out.max, p);
+    }
+    return out;
+}
+
 Canvas* RectTransform::canvas() const
 {
     Canvas* found = nullptr;

@@ -34,7 +34,8 @@ public:
     Vector2 screenCenter() const { return toScreen_.apply(rect_.center()); }
     Vector2 screenToLocal(Vector2 screenPoint) const { return toScreen_.inverse().apply(screenPoint); }
     bool containsScreenPoint(Vector2 screenPoint) const;
-    Canvas* canvas() const; // the canvas above this object, or null
+    Rect screenBounds() const; // the screen box around it, however scaled or turned
+    Canvas* canvas() const;    // the canvas above this object, or null
 
 private:
     friend class Canvas;

@@ -65,6 +65,9 @@ TEST_F(UiHitTest, ScaledNestedAndTurnedRects)
         const float k = screen.x / 1920.0f;
         for (const Case& c : kCases)
             EXPECT_EQ(HitName(c.point * k), c.hit) << c.what << " on " << screen.x << "x" << screen.y;
+        const ui::Rect r = engine::Find("Hud/R")->getComponent<ui::RectTransform>()->screenBounds();
+        EXPECT_NEAR(r.size().x, 50.0f * k, 0.01f) << "the turned rect's box is tall and narrow";
+        EXPECT_NEAR(r.size().y, 200.0f * k, 0.01f);
     }
 }
 
