@@ -41,7 +41,17 @@ UiService::UiService() : impl_(std::make_unique<Impl>())
     Input::ResetAll();
 }
 
-UiService::~UiService() = default;
+UiService::~UiService()
+{
+#ifdef KEL_UI_HAS_RENDER
+    // dropped without a shutdown (services removed): the window must not call back into it
+    if (impl_->joined)
+    {
+        if (render::Window* w = render::Window::current()) w->removeEventListener(impl_->listener);
+        render::Renderer::removeOverlay(impl_->overlay);
+    }
+#endif
+}
 
 std::shared_ptr<UiService> StartService()
 {
