@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Scene.h"
 
 namespace render
 {
@@ -18,6 +19,13 @@ public:
     float vignette = 0.35f;                       // 0 none .. 1 dark corners
 
     static PostProcess* active(); // the first enabled one in the active scene, or null
+    static PostProcess* activeIn(engine::Scene& scene);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    bool registered_ = false;
 };
 
 } // namespace render

@@ -14,6 +14,7 @@ class MeshRenderer;
 class Camera;
 class Light;
 class ParticleSystem;
+class PostProcess;
 
 class RenderWorld : public engine::SceneSystem
 {
@@ -27,6 +28,7 @@ public:
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
     std::vector<ParticleSystem*> particleSystems;
+    std::vector<PostProcess*> postProcesses;
     // Changes whenever the set of static renderers does; unique across scenes, so the renderer's
     // merged batches are never mistaken for another scene's.
     unsigned long long staticVersion;

@@ -764,14 +764,7 @@ void Renderer::render(engine::Scene& scene, int w, int h)
     for (Camera* c : cams)
         if (!c->target() && (!screenCam || c->gameObject().compareTag("MainCamera"))) screenCam = c;
 
-    PostProcess* post = nullptr;
-    if (screenCam && Quality::postProcess())
-        for (PostProcess* p : scene.findObjectsOfType<PostProcess>())
-            if (p->enabled())
-            {
-                post = p;
-                break;
-            }
+    PostProcess* post = screenCam && Quality::postProcess() ? PostProcess::activeIn(scene) : nullptr;
 
     I.shadowsOn = false;
     if (sun && sun->shadows() && Quality::shadows() && (screenCam || !cams.empty()))

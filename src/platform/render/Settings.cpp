@@ -4,6 +4,7 @@
 #include "render/Environment.h"
 #include "render/PostProcess.h"
 #include "render/Quality.h"
+#include "render/RenderWorld.h"
 
 #include <algorithm>
 
@@ -33,10 +34,26 @@ Environment& Environment::current()
 PostProcess* PostProcess::active()
 {
     engine::Scene* s = engine::Application::activeScene();
-    if (!s) return nullptr;
-    for (PostProcess* p : s->findObjectsOfType<PostProcess>())
-        if (p->enabled()) return p;
+    return s ? activeIn(*s) : nullptr;
+}
+
+PostProcess* PostProcess::activeIn(engine::Scene& scene)
+{
+    for (PostProcess* p : RenderWorld::of(scene)->postProcesses)
+        if (p->isActiveAndEnabled()) return p;
     return nullptr;
+}
+
+void PostProcess::Awake()
+{
+    RenderWorld::of(scene())->postProcesses.push_back(this);
+    registered_ = true;
+}
+
+void PostProcess::OnDestroy()
+{
+    if (registered_) RenderWorld::remove(RenderWorld::of(scene())->postProcesses, this);
+    registered_ = false;
 }
 
 } // namespace render

@@ -120,6 +120,9 @@ void main()
         c = base.rgb * light + uSunColor * spec * 0.6;
     }
     c += uEmission;
+    // a soft shoulder above 0.8 keeps sunlit paint from clipping to flat full colour
+    vec3 over = max(c - 0.8, 0.0);
+    c = min(c, vec3(0.8)) + over / (1.0 + over * 5.0);
     if (uFog == 1)
     {
         float f = uFogDensity * dist;
@@ -174,7 +177,8 @@ void main()
     vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
     float y = dir.y;
-    vec3 c = y > 0.0 ? mix(uHorizon, uTop, pow(y, 0.55)) : mix(uHorizon, uGround, pow(-y, 0.35));
+    // below the horizon the haze thickens into the ground colour instead of a hard line
+    vec3 c = y > 0.0 ? mix(uHorizon, uTop, pow(y, 0.55)) : mix(uHorizon, uGround, smoothstep(0.0, 0.35, -y));
     float s = max(dot(dir, -uSunDir), 0.0);
     c += uSunColor * (pow(s, 12.0) * 0.18 + pow(s, 600.0) * 1.2);
     fragColor = vec4(c, 1.0);
