@@ -67,9 +67,9 @@ private:
     // Kept by the world while the collider is registered.
     uint64_t serial_ = 0; // creation order: the stable order of callbacks
     World* world_ = nullptr;
-    Body* home_ = nullptr;                    // the Bullet object that carries this collider
-    int child_ = -1;                          // its index inside that object's compound
-    ShapePtr shape_; // owned here, referenced by the home
+    Body* home_ = nullptr; // the Bullet object that carries this collider
+    int child_ = -1;       // its index inside that object's compound
+    ShapePtr shape_;       // owned here, referenced by the home
     engine::Vector3 shapeScale_{1.0f};
 };
 

@@ -42,12 +42,14 @@ void HingeJoint::changed()
 void HingeJoint::setAnchor(const engine::Vector3& local)
 {
     anchor_ = local;
+    framed_ = false;
     if (world_) world_->impl().removeHinge(this), world_->impl().addHinge(this);
 }
 
 void HingeJoint::setAxis(const engine::Vector3& local)
 {
     axis_ = local;
+    framed_ = false;
     if (world_) world_->impl().removeHinge(this), world_->impl().addHinge(this);
 }
 
@@ -59,6 +61,7 @@ Rigidbody* HingeJoint::connectedBody() const
 void HingeJoint::setConnectedBody(Rigidbody* body)
 {
     connected_ = body;
+    framed_ = false;
     if (world_) world_->impl().removeHinge(this), world_->impl().addHinge(this);
 }
 
@@ -122,6 +125,7 @@ void CharacterJoint::OnDisable()
 
 void CharacterJoint::changed()
 {
+    framed_ = false;
     if (world_)
     {
         world_->impl().removeCharacterJoint(this);

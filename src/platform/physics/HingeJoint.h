@@ -64,6 +64,11 @@ private:
     bool useLimits_ = false;
     World* world_ = nullptr;
     btHingeConstraint* hinge_ = nullptr; // owned by the world
+    // The joint's frame in each object's own space, fixed when it is first built, so that a body
+    // rebuilt later (new mass, kinematic switch) keeps the joint's zero angle and its limits.
+    bool framed_ = false;
+    engine::Vector3 framePosA_{0.0f}, framePosB_{0.0f};
+    engine::Quaternion frameRotA_{1, 0, 0, 0}, frameRotB_{1, 0, 0, 0};
 };
 
 } // namespace physics

@@ -182,6 +182,9 @@ struct WorldImpl
     static btVector3 velocityOf(const Collider* c); // its body's velocity before this step
     static Event makeEvent(Event::Kind kind, const PairContact& p, bool removal);
     static btRigidBody* ready(Rigidbody* rb); // its Bullet body once built and in the world
+    template <class J> static void frame(J& j, Rigidbody& self, Rigidbody* other, const btTransform& pose);
+    template <class J>
+    static void frames(const J& j, Rigidbody& self, Rigidbody* other, btTransform& a, btTransform& b);
 };
 
 Body* BodyOf(const btCollisionObject* o);

@@ -266,6 +266,12 @@ bool Rigidbody::isSleeping() const
     return r && !r->isActive();
 }
 
+void Rigidbody::setSleepThreshold(float speed)
+{
+    sleepThreshold_ = std::max(0.0f, speed);
+    if (btRigidBody* r = Live(body_)) r->setSleepingThresholds(sleepThreshold_, sleepThreshold_ * 1.25f);
+}
+
 void Rigidbody::wakeUp()
 {
     if (btRigidBody* r = Live(body_)) r->activate(true);

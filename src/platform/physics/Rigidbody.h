@@ -61,6 +61,8 @@ public:
     void resetCenterOfMass();
     bool isSleeping() const;
     void wakeUp();
+    float sleepThreshold() const { return sleepThreshold_; }
+    void setSleepThreshold(float speed); // m/s below which it may sleep; 0 never sleeps
 
     void OnEnable() override;
     void OnDisable() override;
@@ -75,6 +77,7 @@ private:
     bool freezeRotation_ = false;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
+    float sleepThreshold_ = 0.8f; // Bullet's own default
     bool comSet_ = false;
     engine::Vector3 com_{0.0f};
     engine::Vector3 pendingVelocity_{0.0f}; // kept until the body is built

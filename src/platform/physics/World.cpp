@@ -520,6 +520,7 @@ void WorldImpl::rebuild(Body& b)
     }
     if (!rb->useGravity_) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (rb->freezeRotation_) body->setAngularFactor(0.0f);
+    body->setSleepingThresholds(rb->sleepThreshold_, rb->sleepThreshold_ * 1.25f);
     // fast small things (a thrown ball, a bumped sign) must not tunnel through thin walls
     btVector3 c;
     btScalar radius;
@@ -775,28 +776,62 @@ btRigidBody* WorldImpl::ready(Rigidbody* rb)
     return rb->body_->rigid();
 }
 
+namespace
+{
+btTransform ObjectPose(const engine::Transform& t)
+{
+    return btTransform(ToBt(t.rotation()), ToBt(t.position()));
+}
+
+// A joint frame kept in an object's space, as Bullet wants it: relative to the body's centre of mass.
+btTransform InBody(const engine::Vector3& p, const engine::Quaternion& q, const Body& b)
+{
+    return btTransform(btQuaternion::getIdentity(), ToBt(-b.com)) * btTransform(ToBt(q), ToBt(p));
+}
+
+} // namespace
+
+template <class J> void WorldImpl::frame(J& j, Rigidbody& self, Rigidbody* other, const btTransform& pose)
+{
+    if (j.framed_) return;
+    const btTransform a = ObjectPose(self.transform()).inverse() * pose;
+    const btTransform b = other ? ObjectPose(other->transform()).inverse() * pose : pose;
+    j.framePosA_ = FromBt(a.getOrigin());
+    j.frameRotA_ = FromBt(a.getRotation());
+    j.framePosB_ = FromBt(b.getOrigin());
+    j.frameRotB_ = FromBt(b.getRotation());
+    j.framed_ = true;
+}
+
+template <class J>
+void WorldImpl::frames(const J& j, Rigidbody& self, Rigidbody* other, btTransform& a, btTransform& b)
+{
+    a = InBody(j.framePosA_, j.frameRotA_, *self.body_);
+    b = other ? InBody(j.framePosB_, j.frameRotB_, *other->body_)
+              : btTransform(ToBt(j.frameRotB_), ToBt(j.framePosB_));
+}
+
 void WorldImpl::buildJoints()
 {
     jointsDirty = false;
     for (HingeJoint* h : hinges)
     {
         if (h->hinge_) continue;
-        btRigidBody* a = ready(h->gameObject().getComponent<Rigidbody>());
+        Rigidbody* self = h->gameObject().getComponent<Rigidbody>();
+        btRigidBody* a = ready(self);
         if (!a) continue;
         Rigidbody* other = h->connected_.get();
         btRigidBody* b = other ? ready(other) : nullptr;
         if (other && !b) continue;
         const engine::Transform& t = h->transform();
-        const btVector3 anchor = ToBt(t.transformPoint(h->anchor_));
         engine::Vector3 axisW = t.transformDirection(h->axis_);
         if (glm::length(axisW) < 1e-6f) axisW = t.right();
-        const btVector3 axis = ToBt(glm::normalize(axisW));
-        const btTransform& ta = a->getWorldTransform();
-        const btTransform pose(BasisWithZ(axis), anchor);
-        const btTransform frameA = ta.inverse() * pose;
-        btHingeConstraint* c =
-            b ? new btHingeConstraint(*a, *b, frameA, b->getWorldTransform().inverse() * pose)
-              : new btHingeConstraint(*a, frameA);
+        frame(*h, *self, other,
+              btTransform(BasisWithZ(ToBt(glm::normalize(axisW))), ToBt(t.transformPoint(h->anchor_))));
+        btTransform fa, fb;
+        frames(*h, *self, other, fa, fb);
+        btHingeConstraint* c = b ? new btHingeConstraint(*a, *b, fa, fb) : new btHingeConstraint(*a, fa);
+        if (!b) c->setFrames(fa, fb); // hinged to the world where it was first built
         c->setUserConstraintType(kHingeType);
         c->setUserConstraintPtr(h);
         h->hinge_ = c;
@@ -807,7 +842,8 @@ void WorldImpl::buildJoints()
     for (CharacterJoint* j : characterJoints)
     {
         if (j->joint_) continue;
-        btRigidBody* a = ready(j->gameObject().getComponent<Rigidbody>());
+        Rigidbody* self = j->gameObject().getComponent<Rigidbody>();
+        btRigidBody* a = ready(self);
         if (!a) continue;
         Rigidbody* other = j->connected_.get();
         btRigidBody* b = other ? ready(other) : nullptr;
@@ -815,11 +851,13 @@ void WorldImpl::buildJoints()
         const engine::Transform& t = j->transform();
         engine::Vector3 axisW = t.transformDirection(j->axis_);
         if (glm::length(axisW) < 1e-6f) axisW = t.up();
-        const btTransform pose(BasisWithX(ToBt(glm::normalize(axisW))), ToBt(t.transformPoint(j->anchor_)));
-        const btTransform frameA = a->getWorldTransform().inverse() * pose;
+        frame(*j, *self, other,
+              btTransform(BasisWithX(ToBt(glm::normalize(axisW))), ToBt(t.transformPoint(j->anchor_))));
+        btTransform fa, fb;
+        frames(*j, *self, other, fa, fb);
         btConeTwistConstraint* c =
-            b ? new btConeTwistConstraint(*a, *b, frameA, b->getWorldTransform().inverse() * pose)
-              : new btConeTwistConstraint(*a, frameA);
+            b ? new btConeTwistConstraint(*a, *b, fa, fb) : new btConeTwistConstraint(*a, fa);
+        if (!b) c->setFrames(fa, fb);
         c->setLimit(j->swing_ * engine::kDeg2Rad, j->swing_ * engine::kDeg2Rad, j->twist_ * engine::kDeg2Rad);
         c->setUserConstraintType(kCharacterType);
         c->setUserConstraintPtr(j);

@@ -53,6 +53,10 @@ TEST(Hinge, APushedDoorSwingsAndStopsAtItsLimit)
     // the hinge holds: the leaf's edge stays on the hinge line
     EXPECT_NEAR(door->transform().position().x, 0.0f, 0.02f);
     EXPECT_NEAR(door->transform().position().z, 0.0f, 0.02f);
+    // a heavier leaf is a rebuilt body: the hinge keeps its angle and its limits
+    rb->setMass(40);
+    Steps(app, 5);
+    EXPECT_NEAR(hinge->angle(), 60.0f, 4.0f);
     // the other way it stops at the small limit
     rb->setAngularVelocity({0, -3, 0});
     Steps(app, 60);

@@ -145,10 +145,10 @@ INSTANTIATE_TEST_SUITE_P(Ways, TriggerLeave,
 // A pickup that removes itself and deactivates whoever touched it, inside the callback.
 struct GreedyPickup : engine::Component
 {
-    int taken = 0;
+    int* taken = nullptr; // outlives the pickup
     void OnTriggerEnter(physics::Collider& c) override
     {
-        ++taken;
+        ++*taken;
         c.gameObject().setActive(false);
         engine::Destroy(&gameObject());
     }
@@ -156,7 +156,7 @@ struct GreedyPickup : engine::Component
 
 TEST(Triggers, CallbacksMayDestroyAndDeactivateObjectsSafely)
 {
-    std::vector<GreedyPickup*> pickups;
+    int taken[3] = {0, 0, 0};
     Recorder* ball = nullptr;
     TestApp app(
         [&](Scene& s)
@@ -164,7 +164,7 @@ TEST(Triggers, CallbacksMayDestroyAndDeactivateObjectsSafely)
             for (int i = 0; i < 3; ++i)
             {
                 GameObject* p = TriggerBox(s, "coin" + std::to_string(i), {0.2f * i, 0, 0}, {1, 1, 1});
-                pickups.push_back(p->addComponent<GreedyPickup>());
+                p->addComponent<GreedyPickup>()->taken = &taken[i];
             }
             GameObject* b = Ball(s, "ball", {0, 0, 0}, 0.3f);
             b->getComponent<physics::Rigidbody>()->setUseGravity(false);
@@ -177,7 +177,7 @@ TEST(Triggers, CallbacksMayDestroyAndDeactivateObjectsSafely)
     (void)ball;
     EXPECT_TRUE(app.scene().findAny("coin1"));
     EXPECT_FALSE(app.scene().findAny("ball")->activeSelf());
-    EXPECT_EQ(pickups[0]->taken, 1);
-    EXPECT_EQ(pickups[1]->taken, 0);
-    EXPECT_EQ(pickups[2]->taken, 0);
+    EXPECT_EQ(taken[0], 1);
+    EXPECT_EQ(taken[1], 0);
+    EXPECT_EQ(taken[2], 0);
 }
