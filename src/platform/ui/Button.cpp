@@ -12,6 +12,15 @@ void Fire(const std::vector<std::function<void()>>& handlers)
 }
 } // namespace
 
+void Button::callOnClick(engine::Component& target, std::string operation, std::string argument)
+{
+    onClick.push_back(
+        [ref = engine::Ref<engine::Component>(&target), op = std::move(operation), arg = std::move(argument)]
+        {
+            if (engine::Component* c = ref.get()) c->Call(op, arg);
+        });
+}
+
 void Button::pointerDown(const Pointer& p)
 {
     if (heldBy(p.id)) return;

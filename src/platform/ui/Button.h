@@ -6,6 +6,7 @@
 #include "ui/Selectable.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace ui
@@ -17,6 +18,10 @@ public:
     std::vector<std::function<void()>> onClick;
     std::vector<std::function<void()>> onPress;   // each finger that presses it
     std::vector<std::function<void()>> onRelease; // each finger that lets go
+
+    // Clicks call a named operation of a component (as scene builders bind the game's buttons);
+    // once the component is gone the click does nothing.
+    void callOnClick(engine::Component& target, std::string operation, std::string argument = {});
 
     void pointerDown(const Pointer& p) override;
     void pointerUp(const Pointer& p, bool overThis) override;

@@ -16,6 +16,15 @@ float Slider::clampValue(float v) const
     return wholeNumbers ? std::round(v) : v;
 }
 
+void Slider::callOnChange(engine::Component& target, std::string operation)
+{
+    onValueChanged.push_back(
+        [ref = engine::Ref<engine::Component>(&target), op = std::move(operation)](float)
+        {
+            if (engine::Component* c = ref.get()) c->Call(op);
+        });
+}
+
 float Slider::normalizedValue() const
 {
     const float span = maxValue - minValue;

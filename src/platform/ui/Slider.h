@@ -5,6 +5,7 @@
 #include "ui/Selectable.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace ui
@@ -20,6 +21,10 @@ public:
     Color fillColor{0.25f, 0.68f, 1.0f, 1.0f};
     Color handleColor{1.0f, 1.0f, 1.0f, 1.0f};
     std::vector<std::function<void(float)>> onValueChanged;
+
+    // Changes call a named operation of a component that reads the slider (the volume slider's
+    // "ChangeVol"); once the component is gone nothing is called.
+    void callOnChange(engine::Component& target, std::string operation);
 
     float value() const { return value_; }
     float normalizedValue() const;

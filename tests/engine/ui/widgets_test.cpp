@@ -164,3 +164,36 @@ TEST_F(UiWidgets, SliderFollowsTheFingerAndTheScript)
     vol.setValue(1.0f);
     EXPECT_EQ(n.values.size(), calls) << "no change, no event";
 }
+
+namespace
+{
+struct Garage : engine::Component
+{
+    int quality = 1;
+    int volumeCalls = 0;
+    void Awake() override
+    {
+        Expose("button_quality", &Garage::button_quality);
+        Expose("ChangeVol", [this] { ++volumeCalls; });
+    }
+    void button_quality(int q) { quality = q; }
+};
+} // namespace
+
+TEST_F(UiWidgets, ButtonsCallNamedOperationsWhileTheirOwnerLives)
+{
+    auto* g = app->scene().createObject("Garage_controller")->addComponent<Garage>();
+    ui::Button& close = *ui::FindButton("Close").widget;
+    close.callOnClick(*g, "button_quality", "2");
+    ui::Slider& vol = *ui::FindSlider("Volume").widget;
+    vol.callOnChange(*g, "ChangeVol");
+    EXPECT_TRUE(ui::Click(close));
+    EXPECT_EQ(g->quality, 2);
+    EXPECT_TRUE(ui::SetSlider(vol, 0.3f));
+    EXPECT_EQ(g->volumeCalls, 1);
+
+    engine::Destroy(&g->gameObject());
+    frame();
+    EXPECT_TRUE(ui::Click(close)) << "the button still clicks; the gone controller is not called";
+    EXPECT_TRUE(ui::SetSlider(vol, 0.5f));
+}
