@@ -1,0 +1,368 @@
+#include "anim/Animator.h"
+
+#include "anim/AnimatorSystem.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace anim
+{
+
+namespace
+{
+constexpr float kDefaultLength = 1.0f;
+}
+
+void Animator::OnEnable()
+{
+    scene().system<AnimatorSystem>().add(this);
+}
+
+void Animator::OnDisable()
+{
+    if (AnimatorSystem* s = scene().findSystem<AnimatorSystem>()) s->remove(this);
+    deltaPosition_ = engine::Vector3(0.0f);
+    deltaRotation_ = Quaternion(1, 0, 0, 0);
+}
+
+void Animator::setRuntimeAnimatorController(ControllerPtr c)
+{
+    std::vector<float> values;
+    std::vector<float> vel;
+    if (c)
+        for (const Parameter& p : c->parameters())
+        {
+            float v = p.value;
+            float dv = 0.0f;
+            if (controller_ && p.type != ParamType::Trigger)
+            {
+                const int old = controller_->parameterIndex(p.name);
+                if (old >= 0 && controller_->parameters()[old].type == p.type)
+                {
+                    v = values_[old];
+                    dv = dampVelocity_[old];
+                }
+            }
+            values.push_back(v);
+            vel.push_back(dv);
+        }
+    controller_ = std::move(c);
+    values_ = std::move(values);
+    dampVelocity_ = std::move(vel);
+    layer_ = Layer{};
+    samples_.clear();
+    if (controller_) enter(controller_->stateIndex(controller_->entry()), 0.0f);
+}
+
+int Animator::param(std::string_view name, ParamType type) const
+{
+    const int i = controller_ ? controller_->parameterIndex(name) : -1;
+    const bool ok =
+        i >= 0 && (controller_->parameters()[i].type == type ||
+                   (type == ParamType::Bool && controller_->parameters()[i].type == ParamType::Trigger));
+    if (ok) return i;
+    if (std::find(warned_.begin(), warned_.end(), name) == warned_.end())
+    {
+        warned_.emplace_back(name);
+        engine::Debug::LogWarning("Animator on " + gameObject().name() + ": parameter '" + std::string(name) +
+                                  (i >= 0 ? "' has another type" : "' does not exist"));
+    }
+    return -1;
+}
+
+void Animator::SetFloat(std::string_view name, float value)
+{
+    if (const int i = param(name, ParamType::Float); i >= 0)
+    {
+        values_[i] = value;
+        dampVelocity_[i] = 0.0f;
+    }
+}
+
+void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime)
+{
+    const int i = param(name, ParamType::Float);
+    if (i < 0) return;
+    if (dampTime <= 0.0f)
+    {
+        values_[i] = value;
+        dampVelocity_[i] = 0.0f;
+        return;
+    }
+    if (deltaTime <= 0.0f) return;
+    values_[i] = engine::SmoothDamp(values_[i], value, dampVelocity_[i], dampTime, deltaTime);
+}
+
+float Animator::GetFloat(std::string_view name) const
+{
+    const int i = param(name, ParamType::Float);
+    return i < 0 ? 0.0f : values_[i];
+}
+
+void Animator::SetBool(std::string_view name, bool value)
+{
+    if (const int i = param(name, ParamType::Bool); i >= 0) values_[i] = value ? 1.0f : 0.0f;
+}
+
+bool Animator::GetBool(std::string_view name) const
+{
+    const int i = param(name, ParamType::Bool);
+    return i >= 0 && values_[i] != 0.0f;
+}
+
+void Animator::SetInteger(std::string_view name, int value)
+{
+    if (const int i = param(name, ParamType::Int); i >= 0) values_[i] = static_cast<float>(value);
+}
+
+int Animator::GetInteger(std::string_view name) const
+{
+    const int i = param(name, ParamType::Int);
+    return i < 0 ? 0 : static_cast<int>(values_[i]);
+}
+
+void Animator::SetTrigger(std::string_view name)
+{
+    if (const int i = param(name, ParamType::Trigger); i >= 0) values_[i] = 1.0f;
+}
+
+void Animator::ResetTrigger(std::string_view name)
+{
+    if (const int i = param(name, ParamType::Trigger); i >= 0) values_[i] = 0.0f;
+}
+
+bool Animator::HasParameter(std::string_view name) const
+{
+    return controller_ && controller_->parameterIndex(name) >= 0;
+}
+
+float Animator::stateLength(int state) const
+{
+    if (state < 0) return kDefaultLength;
+    const State& s = controller_->states()[state];
+    if (s.length > 0.0f) return s.length;
+    if (const Motion* m = MotionLibrary::Find(s.motion); m && m->length)
+        return std::max(0.05f, m->length(*this));
+    return kDefaultLength;
+}
+
+float Animator::stateRate(int state) const
+{
+    const State& s = controller_->states()[state];
+    float r = s.speed;
+    if (!s.speedParameter.empty())
+        if (const int i = controller_->parameterIndex(s.speedParameter); i >= 0) r *= values_[i];
+    return r;
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const
+{
+    AnimatorStateInfo info;
+    if (!controller_ || layer_.state < 0) return info;
+    const State& s = controller_->states()[layer_.state];
+    info.name = s.name;
+    info.normalizedTime = layer_.time;
+    info.length = stateLength(layer_.state);
+    info.speed = stateRate(layer_.state);
+    info.loop = s.loop;
+    return info;
+}
+
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int) const
+{
+    AnimatorStateInfo info;
+    if (!controller_ || layer_.next < 0) return info;
+    const State& s = controller_->states()[layer_.next];
+    info.name = s.name;
+    info.normalizedTime = layer_.nextTime;
+    info.length = stateLength(layer_.next);
+    info.speed = stateRate(layer_.next);
+    info.loop = s.loop;
+    return info;
+}
+
+bool Animator::IsInTransition(int) const
+{
+    return layer_.next >= 0;
+}
+
+void Animator::Play(std::string_view state, int, float normalizedTime)
+{
+    if (!controller_) return;
+    const int i = controller_->stateIndex(state);
+    if (i < 0)
+    {
+        engine::Debug::LogWarning("Animator on " + gameObject().name() + ": no state '" + std::string(state) +
+                                  "'");
+        return;
+    }
+    layer_ = Layer{};
+    layer_.state = i;
+    layer_.time = normalizedTime;
+    layer_.seconds = normalizedTime * stateLength(i);
+}
+
+bool Animator::conditionsHold(const Transition& t) const
+{
+    for (const Condition& c : t.conditions)
+    {
+        const int i = controller_->parameterIndex(c.parameter);
+        if (i < 0) return false;
+        const float v = values_[i];
+        switch (c.mode)
+        {
+        case ConditionMode::If:
+            if (v == 0.0f) return false;
+            break;
+        case ConditionMode::IfNot:
+            if (v != 0.0f) return false;
+            break;
+        case ConditionMode::Greater:
+            if (!(v > c.threshold)) return false;
+            break;
+        case ConditionMode::Less:
+            if (!(v < c.threshold)) return false;
+            break;
+        case ConditionMode::Equals:
+            if (std::lround(v) != std::lround(c.threshold)) return false;
+            break;
+        case ConditionMode::NotEqual:
+            if (std::lround(v) == std::lround(c.threshold)) return false;
+            break;
+        }
+    }
+    return true;
+}
+
+void Animator::consumeTriggers(const Transition& t)
+{
+    for (const Condition& c : t.conditions)
+        if (const int i = controller_->parameterIndex(c.parameter);
+            i >= 0 && controller_->parameters()[i].type == ParamType::Trigger)
+            values_[i] = 0.0f;
+}
+
+void Animator::enter(int state, float fade)
+{
+    if (state < 0) return;
+    if (layer_.state < 0 || fade <= 0.0f)
+    {
+        layer_ = Layer{};
+        layer_.state = state;
+        return;
+    }
+    layer_.next = state;
+    layer_.nextTime = 0.0f;
+    layer_.nextSeconds = 0.0f;
+    layer_.fade = 0.0f;
+    layer_.fadeLength = fade;
+}
+
+void Animator::advance(float dt)
+{
+    auto step = [&](int state, float& time, float& seconds)
+    {
+        const State& s = controller_->states()[state];
+        const float length = stateLength(state);
+        seconds += dt;
+        time += dt * stateRate(state) / length;
+        if (!s.loop) time = std::min(time, 1.0f);
+    };
+    const float before = layer_.time;
+    step(layer_.state, layer_.time, layer_.seconds);
+    if (layer_.next >= 0)
+    {
+        step(layer_.next, layer_.nextTime, layer_.nextSeconds);
+        layer_.fade += dt;
+        if (layer_.fade >= layer_.fadeLength)
+        {
+            const Layer done = layer_;
+            layer_ = Layer{};
+            layer_.state = done.next;
+            layer_.time = done.nextTime;
+            layer_.seconds = done.nextSeconds;
+        }
+        return; // a cross-fade runs to its end before the next transition
+    }
+
+    const State& current = controller_->states()[layer_.state];
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Transition& t : controller_->transitions())
+        {
+            const bool any = t.from.empty();
+            if (pass == 0 ? !any : (any || t.from != current.name)) continue; // any-state ones first
+            const int to = controller_->stateIndex(t.to);
+            if (to < 0) continue;
+            if (any && to == layer_.state && !t.canTransitionToSelf) continue;
+            if (t.hasExitTime)
+            {
+                // Looping sources may leave at the exit point of any cycle; others once past it.
+                const float e = t.exitTime;
+                bool reached;
+                if (current.loop && e < 1.0f)
+                {
+                    const float a = before - std::floor(before), b = layer_.time - std::floor(before);
+                    reached = (a < e && b >= e) || b >= 1.0f + e;
+                }
+                else
+                    reached = layer_.time >= e;
+                if (!reached) continue;
+            }
+            if (!conditionsHold(t)) continue;
+            consumeTriggers(t);
+            enter(to, t.duration);
+            return;
+        }
+}
+
+void Animator::update(float dt)
+{
+    deltaPosition_ = engine::Vector3(0.0f);
+    deltaRotation_ = Quaternion(1, 0, 0, 0);
+    samples_.clear();
+    lastDt_ = dt;
+    if (!controller_ || layer_.state < 0) return;
+    const float scaled = dt * speed_;
+    if (scaled > 0.0f) advance(scaled);
+
+    const float w = layer_.next >= 0 && layer_.fadeLength > 0.0f
+                        ? std::clamp(layer_.fade / layer_.fadeLength, 0.0f, 1.0f)
+                        : 0.0f;
+    auto sample = [&](int state, float time, float seconds, float weight)
+    {
+        MotionSample s;
+        s.motion = MotionLibrary::Find(controller_->states()[state].motion);
+        s.time = MotionTime{time, seconds};
+        s.weight = weight;
+        samples_.push_back(s);
+    };
+    sample(layer_.state, layer_.time, layer_.seconds, 1.0f - w);
+    if (layer_.next >= 0) sample(layer_.next, layer_.nextTime, layer_.nextSeconds, w);
+
+    // Root motion: each motion's local velocity and turn, weighted, over this frame's time.
+    engine::Vector3 local(0.0f);
+    float yaw = 0.0f;
+    for (const MotionSample& s : samples_)
+    {
+        if (!s.motion) continue;
+        if (s.motion->velocity) local += s.motion->velocity(*this, s.time) * s.weight;
+        if (s.motion->turnRate) yaw += s.motion->turnRate(*this, s.time) * s.weight;
+    }
+    deltaPosition_ = transform().rotation() * (local * scaled);
+    deltaRotation_ = engine::AngleAxis(yaw * scaled, engine::Vector3(0, 1, 0));
+}
+
+engine::Vector3 Animator::velocity() const
+{
+    return lastDt_ > 0.0f ? deltaPosition_ / lastDt_ : engine::Vector3(0.0f);
+}
+
+void Animator::ApplyBuiltinRootMotion()
+{
+    engine::Transform& t = transform();
+    t.setPositionAndRotation(t.position() + deltaPosition_, deltaRotation_ * t.rotation());
+}
+
+} // namespace anim
