@@ -103,3 +103,47 @@ TEST(Vehicle, DrivesForwardTurnsRightWithPositiveSteerAndBrakesToAStop)
     EXPECT_LT(glm::length(car->getComponent<physics::Rigidbody>()->velocity()), 0.3f);
     EXPECT_NEAR(car->transform().up().y, 1.0f, 0.02f); // never rolled over
 }
+
+namespace
+{
+// A 72 km/h bend of about 60 m radius (0.7 g, well within the tyres' grip); returns the rear tyre's worst
+// sideways slip.
+float TurnSlip(float rearBrake, float& upright)
+{
+    GameObject* car = nullptr;
+    TestApp app(
+        [&](Scene& s)
+        {
+            Ground(s, "Street", 600);
+            car = Car(s, {0, 1.0f, -200}, 0.3f);
+        },
+        "phys");
+    auto* rb = car->getComponent<physics::Rigidbody>();
+    Steps(app, 50);
+    rb->setVelocity({0, 0, 20});
+    Steps(app, 10);
+    for (int i = 2; i < 4; ++i)
+        Wheel(car, i)->setBrakeTorque(rearBrake);
+    float slip = 0.0f;
+    for (int k = 0; k < 40; ++k)
+    {
+        for (int i = 0; i < 2; ++i) // a driver turns the wheel in over half a second
+            Wheel(car, i)->setSteerAngle(std::min(2.5f, k * 0.1f));
+        Steps(app, 1);
+        physics::WheelHit hit;
+        if (Wheel(car, 2)->getGroundHit(hit)) slip = std::max(slip, hit.sidewaysSlip);
+    }
+    Steps(app, 150);
+    upright = car->transform().up().y;
+    return slip;
+}
+} // namespace
+
+TEST(Vehicle, TyresGripInATurnAndTheRearSlidesUnderAHardHandBrake)
+{
+    float upright = 0.0f;
+    EXPECT_LT(TurnSlip(0.0f, upright), 0.1f);
+    EXPECT_NEAR(upright, 1.0f, 0.05f);
+    EXPECT_GT(TurnSlip(6000.0f, upright), 0.3f);
+    EXPECT_NEAR(upright, 1.0f, 0.05f); // slid, never rolled over
+}
