@@ -60,7 +60,7 @@ std::shared_ptr<render::Mesh> PartMesh(Bone b, float s)
     switch (b)
     {
     case Bone::Hips:
-        m->append(*Mesh::Box(Vector3(0.32f, 0.18f, 0.2f) * s), At(Vector3(0, -0.03f, 0) * s));
+        m->append(*Mesh::Box(Vector3(0.32f, 0.21f, 0.2f) * s), At(Vector3(0, 0.0f, 0) * s));
         break;
     case Bone::Spine:
         m->append(*Mesh::Box(Vector3(0.3f, 0.22f, 0.18f) * s), At(Vector3(0, 0.1f, 0) * s));

@@ -1,0 +1,192 @@
+// Under a display: four people on a lawn, walking, running, crouched and dancing, seen from the
+// side; one picture of the row and a close-up of each, checked where the body should be.
+#include "anim/Animator.h"
+#include "anim/Controllers.h"
+#include "anim/HumanoidRig.h"
+#include "engine/GameObject.h"
+#include "render/Camera.h"
+#include "render/Environment.h"
+#include "render/Light.h"
+#include "render/MeshRenderer.h"
+#include "render/Screenshot.h"
+#include "render/Window.h"
+#include "support/TestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using engine::Vector3;
+
+namespace
+{
+
+struct Shot
+{
+    const char* name;
+    float z;
+    void (*setup)(anim::Animator&);
+};
+
+const Shot kShots[] = {
+    {"walk", -4.5f,
+     [](anim::Animator& a)
+     {
+         a.SetFloat("Forward", 0.5f);
+         a.Play("Grounded", 0, 3.05f);
+     }},
+    {"run", -1.5f,
+     [](anim::Animator& a)
+     {
+         a.SetFloat("Forward", 1.0f);
+         a.Play("Grounded", 0, 3.45f);
+     }},
+    {"crouch", 1.5f,
+     [](anim::Animator& a)
+     {
+         a.SetBool("Crouch", true);
+         a.SetFloat("Forward", 0.4f);
+         a.Play("Crouching", 0, 2.2f);
+     }},
+    {"dance", 4.5f,
+     [](anim::Animator& a)
+     {
+         a.SetBool("dance_1", true);
+         a.Play("Dance1", 0, 2.3f);
+     }},
+};
+
+void BuildLawn(engine::Scene& s)
+{
+    render::Environment::of(s).ambientIntensity = 0.8f;
+    auto* cam = s.createObject("Main Camera");
+    cam->setTag("MainCamera");
+    cam->addComponent<render::Camera>()->setFieldOfView(40.0f);
+    auto* sun = s.createObject("Sun");
+    sun->transform().setEulerAngles({50, 230, 0});
+    sun->addComponent<render::Light>();
+    auto* ground = s.createObject("Ground");
+    ground->addComponent<render::MeshRenderer>(render::Mesh::Plane(60, 60),
+                                               render::Material::Create("grass", {0.4f, 0.62f, 0.3f, 1}));
+    const engine::Color shirts[] = {
+        {0.8f, 0.2f, 0.15f, 1}, {0.2f, 0.4f, 0.85f, 1}, {0.9f, 0.75f, 0.2f, 1}, {0.6f, 0.25f, 0.7f, 1}};
+    int i = 0;
+    for (const Shot& shot : kShots)
+    {
+        auto* o = s.createObject(std::string("Person_") + shot.name);
+        o->transform().setPosition({0, 0, shot.z});
+        anim::HumanoidLook look;
+        look.shirt = shirts[i++];
+        o->addComponent<anim::HumanoidRig>(look);
+        auto* a = o->addComponent<anim::Animator>();
+        a->setRuntimeAnimatorController(anim::ThirdPersonController());
+        a->setApplyRootMotion(false); // in place, as on a treadmill
+    }
+}
+
+class RigWindow : public testing::Test
+{
+protected:
+    std::string dir;
+    std::shared_ptr<render::Window> window;
+
+    void SetUp() override
+    {
+        dir = testing_support::FreshDir("anim-window");
+        engine::AppConfig c;
+        c.headless = false;
+        c.dataDir = dir;
+        c.seed = 1;
+        c.seedGiven = true;
+        c.quietLog = true;
+        c.windowWidth = 960;
+        c.windowHeight = 720;
+        engine::Application::Start(c);
+        window = render::Window::Open(c);
+        if (!window)
+        {
+            if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+            FAIL() << "a display is there but no window opened";
+        }
+        engine::Application::RegisterScene(0, BuildLawn);
+        engine::Application::LoadSceneNow(0);
+        frames(2);
+    }
+    void TearDown() override
+    {
+        engine::Application::Shutdown();
+        window.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            engine::Application::Frame(1.0f / 60.0f);
+    }
+    engine::Scene& scene() { return *engine::Application::activeScene(); }
+    void look(const Vector3& from, const Vector3& at)
+    {
+        engine::Transform& t = scene().find("Main Camera")->transform();
+        t.setPosition(from);
+        t.lookAt(at);
+    }
+    // Mean colour of a 5×5 patch where a world point appears.
+    engine::Vector3 colourAt(const std::vector<uint8_t>& px, int w, int h, const Vector3& world)
+    {
+        const Vector3 v = render::Camera::main()->worldToViewportPoint(world);
+        const int cx = static_cast<int>(v.x * w), cy = static_cast<int>((1.0f - v.y) * h);
+        engine::Vector3 sum(0.0f);
+        int n = 0;
+        for (int y = cy - 2; y <= cy + 2; ++y)
+            for (int x = cx - 2; x <= cx + 2; ++x)
+                if (x >= 0 && y >= 0 && x < w && y < h)
+                {
+                    const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+                    sum += engine::Vector3(p[0], p[1], p[2]);
+                    ++n;
+                }
+        return n ? sum / static_cast<float>(n) : sum;
+    }
+};
+
+} // namespace
+
+TEST_F(RigWindow, WalkingRunningCrouchedAndDancingPeople)
+{
+    for (const Shot& shot : kShots)
+        shot.setup(*scene().find(std::string("Person_") + shot.name)->getComponent<anim::Animator>());
+    frames(1); // each takes its pose
+
+    look({11, 1.6f, 0}, {0, 0.9f, 0});
+    frames(2);
+    ASSERT_TRUE(render::Screenshot::save(std::string(KEL_BINARY_DIR) + "/anim_rig_row.png"));
+
+    for (const Shot& shot : kShots)
+    {
+        engine::GameObject* person = scene().find(std::string("Person_") + shot.name);
+        auto* rig = person->getComponent<anim::HumanoidRig>();
+        auto* animator = person->getComponent<anim::Animator>();
+        animator->setSpeed(0.0f); // hold the pose for the picture
+        look({3.6f, 1.1f, shot.z + 0.6f}, {0, 0.85f, shot.z});
+        frames(2);
+        const std::string png = std::string(KEL_BINARY_DIR) + "/anim_rig_" + shot.name + ".png";
+        ASSERT_TRUE(render::Screenshot::save(png)) << shot.name;
+        int w = 0, h = 0;
+        std::vector<uint8_t> px;
+        ASSERT_TRUE(render::Screenshot::capture(w, h, px));
+        // The chest shows its shirt colour, and the sky above the head is not the shirt.
+        const Vector3 chest = rig->bone(anim::Bone::Chest)->transformPoint({0, 0.1f, 0});
+        const engine::Color shirt = rig->look().shirt;
+        const Vector3 seen = colourAt(px, w, h, chest);
+        const Vector3 want = Vector3(shirt) * 255.0f;
+        // Lit or in shade, the shirt keeps its hue: its strongest channel stays strongest.
+        int strongest = want.x > want.y ? (want.x > want.z ? 0 : 2) : (want.y > want.z ? 1 : 2);
+        EXPECT_GE(seen[strongest] + 1.0f, std::max(seen.x, std::max(seen.y, seen.z))) << shot.name;
+        const Vector3 above =
+            colourAt(px, w, h, rig->bone(anim::Bone::Head)->position() + Vector3(0, 0.6f, 0));
+        EXPECT_GT(engine::Distance(above, seen), 30.0f) << shot.name;
+        animator->setSpeed(1.0f);
+    }
+}
