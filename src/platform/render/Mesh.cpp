@@ -48,6 +48,24 @@ bool Bounds::contains(const Vector3& p) const
 
 Mesh::Mesh() = default;
 Mesh::~Mesh() = default;
+Mesh::Mesh(Mesh&& other) noexcept = default;
+Mesh& Mesh::operator=(Mesh&& other) noexcept = default;
+
+Mesh::Mesh(const Mesh& other)
+    : vertices(other.vertices), indices(other.indices), submeshes(other.submeshes), bounds_(other.bounds_)
+{
+}
+
+Mesh& Mesh::operator=(const Mesh& other)
+{
+    if (this == &other) return *this;
+    vertices = other.vertices;
+    indices = other.indices;
+    submeshes = other.submeshes;
+    bounds_ = other.bounds_;
+    ++version_; // buffers already uploaded for this mesh are refreshed on the next draw
+    return *this;
+}
 
 void Mesh::setGpu(std::unique_ptr<GpuMesh> g)
 {

@@ -54,8 +54,10 @@ class Mesh
 public:
     Mesh();
     ~Mesh();
-    Mesh(const Mesh&) = delete;
-    Mesh& operator=(const Mesh&) = delete;
+    Mesh(const Mesh& other); // the geometry; the copy uploads its own buffers
+    Mesh& operator=(const Mesh& other);
+    Mesh(Mesh&& other) noexcept;
+    Mesh& operator=(Mesh&& other) noexcept;
 
     // Primitives centred on the origin unless told otherwise; faces point outward.
     static std::shared_ptr<Mesh> Box(const Vector3& size = Vector3(1.0f), const Color& color = Color(1.0f));
