@@ -638,7 +638,6 @@ void WorldImpl::destroyVehicle(Vehicle& v)
 
 void WorldImpl::buildVehicles()
 {
-    vehiclesDirty = false;
     // which wheels each car has now
     std::vector<std::pair<Rigidbody*, std::vector<WheelCollider*>>> cars;
     for (WheelCollider* w : wheels)
@@ -710,6 +709,7 @@ void WorldImpl::buildVehicles()
         for (int i = 0; i < v->vehicle->getNumWheels(); ++i)
             v->vehicle->updateWheelTransform(i, false);
     }
+    vehiclesDirty = false; // last: tearing down an old vehicle above marks it again
 }
 
 void WorldImpl::applyVehicleInputs(float dt)

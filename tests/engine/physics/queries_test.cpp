@@ -65,6 +65,9 @@ TEST(Queries, ASphereCastUpFindsALowCeilingButNotTheCastersOwnCapsule)
                                     physics::QueryTriggers::Ignore));
     EXPECT_EQ(hit.gameObject->name(), "ceiling");
     EXPECT_NEAR(hit.distance, 1.55f - 2 * r, 0.02f);
+    // the ground probe starts inside the character's own capsule and still finds the floor
+    ASSERT_TRUE(physics::Raycast({0, 0.1f, 0}, {0, -1, 0}, 0.3f, hit));
+    EXPECT_EQ(hit.gameObject->name(), "ground");
     // a ceiling out of reach is not found
     EXPECT_FALSE(physics::SphereCast({0, r, 0}, r, {0, 1, 0}, 1.0f, hit, physics::Layers::kAll,
                                      physics::QueryTriggers::Ignore));
