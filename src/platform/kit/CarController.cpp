@@ -283,7 +283,8 @@ void CarController::stabilise()
 {
     physics::Rigidbody* rb = body();
     const engine::Vector3 up = transform().up();
-    // Anti-roll bars: the wheel whose spring is more compressed pulls its partner down.
+    // Anti-roll bars: the wheel whose spring is more compressed is held up and its partner is
+    // pulled down, so the body leans less in a corner.
     const int axles[2][2] = {{kFL, kFR}, {kBL, kBR}};
     for (const auto& axle : axles)
     {
@@ -302,8 +303,8 @@ void CarController::stabilise()
             travel[s] = grounded[s] ? std::clamp(1.0f - hang / d, 0.0f, 1.0f) : 0.0f;
         }
         const float force = (travel[0] - travel[1]) * antiRoll;
-        if (grounded[0]) rb->addForceAtPosition(-up * force, at[0]);
-        if (grounded[1]) rb->addForceAtPosition(up * force, at[1]);
+        if (grounded[0]) rb->addForceAtPosition(up * force, at[0]);
+        if (grounded[1]) rb->addForceAtPosition(-up * force, at[1]);
     }
 
     // A car on its roof or side that has come to rest is set back on its wheels after 3 s, as a

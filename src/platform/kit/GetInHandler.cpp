@@ -181,7 +181,8 @@ void GetInHandler::stepOut()
     if (TrafficManager* tm = TrafficManager::instance())
         if (CarCamera* cam = tm->carCamera.get()) cam->setEnabled(false);
     std::vector<ThirdPersonCamera*> cams;
-    if (engine::Scene* s = engine::Application::activeScene()) cams = s->findObjectsOfType<ThirdPersonCamera>(true);
+    if (engine::Scene* s = engine::Application::activeScene())
+        cams = s->findObjectsOfType<ThirdPersonCamera>(true);
     if (!cams.empty())
     {
         ThirdPersonCamera* cam = cams.front();

@@ -11,6 +11,8 @@
 #include "kit/GameLink.h"
 #include "physics/Collider.h"
 #include "physics/Rigidbody.h"
+#include "ui/Screen.h"
+#include "ui/UiService.h"
 
 #include <gtest/gtest.h>
 
@@ -50,12 +52,19 @@ struct Pedals
     }
 };
 
-inline engine::GameObject* Ground(engine::Scene& s, float size = 3000.0f)
+// A road slab 200 m wide running 3 km along z, laid as 200 m tiles (the wheels' rays lose the
+// surface of a single box kilometres across).
+inline engine::GameObject* Ground(engine::Scene& s, float width = 200.0f)
 {
     engine::GameObject* g = s.createObject("Ground");
     g->setTag("Street");
-    g->transform().setPosition({0.0f, -0.5f, 0.0f});
-    g->addComponent<physics::BoxCollider>()->setSize({size, 1.0f, size});
+    for (int i = -2; i < 14; ++i)
+    {
+        engine::GameObject* tile = s.createObject("Tile" + std::to_string(i), &g->transform());
+        tile->setTag("Street");
+        tile->transform().setPosition({0.0f, -0.5f, i * width});
+        tile->addComponent<physics::BoxCollider>()->setSize({width, 1.0f, width});
+    }
     return g;
 }
 
@@ -84,6 +93,12 @@ struct KitScene
                 if (build) build(s);
             },
             label);
+        ui::StartService(); // touches, keys and pads reach the game through it
+    }
+    ~KitScene()
+    {
+        app.reset();
+        ui::Screen::SetDrawableSource({});
     }
     engine::Scene& scene() { return app->scene(); }
     void seconds(float s) { app->seconds(s); }

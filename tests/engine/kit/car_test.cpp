@@ -2,6 +2,7 @@
 #include "KitFixture.h"
 
 #include "audio/AudioSource.h"
+#include "engine/Application.h"
 #include "engine/Time.h"
 #include "physics/WheelCollider.h"
 #include "ui/Input.h"
@@ -13,15 +14,16 @@ namespace
 
 struct CarRun : KitScene
 {
-    kit::CarController* car = nullptr;
+    kit::CarController* car;
     explicit CarRun(std::function<void(engine::Scene&)> extra = {})
         : KitScene(
-              [this, extra](engine::Scene& s)
+              [extra](engine::Scene& s)
               {
-                  car = kit_test::PlayerCar(s);
+                  kit_test::PlayerCar(s);
                   if (extra) extra(s);
               })
     {
+        car = engine::FindObjectOfType<kit::CarController>();
     }
     float upright() const { return car->transform().up().y; }
 };
@@ -29,6 +31,7 @@ struct CarRun : KitScene
 TEST(CarController, SettlesOnItsFourWheels)
 {
     CarRun r;
+    ASSERT_NE(r.car, nullptr);
     r.seconds(2.0f);
     EXPECT_EQ(r.car->groundedWheels(), 4);
     EXPECT_LT(r.car->speedKmh(), 0.5f);
