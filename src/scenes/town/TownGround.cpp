@@ -154,7 +154,7 @@ Surface SurfaceAt(const TownData& t, const StreetPlan& plan, float x, float z)
         {
             if (a.kind == "platform") return {a.surface, t.railway.platformHeight, a.name};
             if (a.kind == "pier") return {a.surface, t.groundHeight, a.name};
-            const float lift = a.kind == "parking" || a.kind == "road" ? 0.02f : t.kerbHeight;
+            const float lift = a.kind == "parking" || a.kind == "road" ? kRoadLift : t.kerbHeight;
             return {a.surface, std::max(TerrainHeight(t, x, z), t.groundHeight) + lift, a.name};
         }
     const Rect& ramp = t.railway.ramp;
@@ -164,7 +164,7 @@ Surface SurfaceAt(const TownData& t, const StreetPlan& plan, float x, float z)
         return {"Floor", t.railway.rampFrom + (t.railway.rampTo - t.railway.rampFrom) * f, "Station ramp"};
     }
     for (const Strip& s : plan.carriageways)
-        if (s.rect.contains(x, z)) return {"Street", TerrainHeight(t, x, z) + 0.02f, s.road->name};
+        if (s.rect.contains(x, z)) return {"Street", TerrainHeight(t, x, z) + kRoadLift, s.road->name};
     for (const Strip& s : plan.pavements)
         if (s.rect.contains(x, z))
             return {"Stone", TerrainHeight(t, x, z) + t.kerbHeight, s.road->name + " pavement"};

@@ -12,6 +12,8 @@
 namespace town
 {
 
+inline constexpr float kRoadLift = 0.04f; // carriageways and car parks above the bare land
+
 float TerrainHeight(const TownData& t, float x, float z); // the bare land, before roads and decks
 bool IsUnderwater(const TownData& t, float x, float z);
 

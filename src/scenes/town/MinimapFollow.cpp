@@ -1,0 +1,29 @@
+#include "scenes/town/MinimapFollow.h"
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+
+namespace town
+{
+
+void MinimapFollow::LateUpdate()
+{
+    // a new character may be chosen or swapped in; look again now and then rather than every frame
+    if (!target_ && engine::Time::frameCount() - lastSearch_ >= 30)
+    {
+        lastSearch_ = engine::Time::frameCount();
+        engine::GameObject* t = engine::FindWithTag("Player");
+        target_ = t ? t : engine::Find("Main Camera");
+    }
+    if (engine::GameObject* t = target_.get())
+    {
+        const engine::Vector3 p = t->transform().position();
+        engine::Vector3 me = transform().position();
+        me.x = p.x;
+        me.z = p.z;
+        transform().setPosition(me);
+    }
+}
+
+} // namespace town

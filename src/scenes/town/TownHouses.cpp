@@ -1,0 +1,263 @@
+// The home and the seven houses for sale: front doors with their teleport triggers, interiors
+// out of sight under the town (floors tagged "Interiors", furnished, with a room light and a
+// volume for the minimap and light switching), buy and my-house markers in the street; and the
+// two garages: the garage hall with its up-and-over door, and the player's first garage with two
+// hinged doors.
+#include "scenes/town/TownContext.h"
+
+#include "scenes/town/TownShapes.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "physics/Collider.h"
+#include "render/Light.h"
+#include "render/MeshRenderer.h"
+
+#include <cmath>
+
+namespace town
+{
+namespace
+{
+Vector3 Out(float yaw)
+{
+    return {std::sin(yaw * engine::kDeg2Rad), 0.0f, std::cos(yaw * engine::kDeg2Rad)};
+}
+
+physics::BoxCollider* Trigger(engine::GameObject* o, const Vector3& size)
+{
+    auto* b = o->addComponent<physics::BoxCollider>();
+    b->setSize(size);
+    b->setTrigger(true);
+    return b;
+}
+
+void Visual(TownContext& c, engine::GameObject* o, std::shared_ptr<render::Mesh> mesh,
+            const std::string& look, bool shadows = false)
+{
+    o->addComponent<render::MeshRenderer>(std::move(mesh), c.looks.get(look))->setCastShadows(shadows);
+}
+
+// A round marker on the ground with a little house floating over it.
+engine::GameObject* Marker(TownContext& c, const std::string& name, engine::GameObject* parent,
+                           const Vector3& at, const Color& colour)
+{
+    auto* m = c.object(name, parent, {at, 0});
+    auto disc = render::Mesh::Cylinder(1.1f, 0.05f, 24, colour);
+    Visual(c, m, disc, "glow");
+    auto* icon = c.scene.createObject("Icon", &m->transform());
+    icon->transform().setLocalPosition({0, 1.6f, 0});
+    auto house = std::make_shared<render::Mesh>();
+    house->append(*render::Mesh::Box({0.7f, 0.5f, 0.7f}, colour));
+    house->append(HipRoof(0.7f, 0.7f, 0.4f, 0.08f, Shade(colour, 0.7f)), Place({0, 0.25f, 0}));
+    house->markChanged();
+    Visual(c, icon, house, "plain");
+    return m;
+}
+
+void Furnish(TownContext& c, const Interior& in, int seed)
+{
+    const float f = in.floor;
+    const Rect& r = in.rect;
+    const Color wood{0.55f, 0.36f, 0.22f, 1},
+        cloth[] = {
+            {0.3f, 0.45f, 0.7f, 1}, {0.75f, 0.3f, 0.3f, 1}, {0.35f, 0.6f, 0.4f, 1}, {0.8f, 0.6f, 0.25f, 1}};
+    const Color sofa = cloth[seed % 4], rug = cloth[(seed + 1) % 4];
+    // a sofa on the far wall, a table with chairs in the middle, a bed and a wardrobe in the corners
+    const Vector3 sofaAt(r.x1 - 1.0f, f + 0.4f, r.center().y);
+    c.meshes.box("plain", sofaAt, {1.0f, 0.8f, 2.6f}, sofa);
+    c.solid(sofaAt, {1.0f, 0.8f, 2.6f});
+    const Vector3 table(r.center().x + 1.0f, f + 0.38f, r.center().y);
+    c.meshes.box("wood", table + Vector3(0, 0.35f, 0), {1.6f, 0.08f, 1.0f}, wood);
+    for (float dx : {-0.7f, 0.7f})
+        for (float dz : {-0.4f, 0.4f})
+            c.meshes.box("wood", table + Vector3(dx, 0, dz), {0.08f, 0.7f, 0.08f}, wood);
+    c.solid(table, {1.6f, 0.8f, 1.0f});
+    c.meshes.box("plain", {r.center().x + 0.5f, f + 0.01f, r.center().y}, {3.6f, 0.02f, 2.6f}, rug, 0, false);
+    const Vector3 bed(r.x1 - 1.3f, f + 0.3f, r.z1 - 1.4f);
+    c.meshes.box("plain", bed, {2.2f, 0.6f, 1.6f}, {0.95f, 0.95f, 0.92f, 1});
+    c.meshes.box("wood", bed + Vector3(1.05f, 0.3f, 0), {0.1f, 1.2f, 1.6f}, wood);
+    c.solid(bed, {2.2f, 0.6f, 1.6f});
+    const Vector3 wardrobe(r.x0 + 2.8f, f + 1.0f, r.z0 + 0.5f);
+    c.meshes.box("wood", wardrobe, {1.6f, 2.0f, 0.6f}, wood);
+    c.solid(wardrobe, {1.6f, 2.0f, 0.6f});
+    c.meshes.box("plain", {r.x0 + 2.8f, f + 1.4f, r.z1 - 0.06f}, {1.4f, 0.9f, 0.04f},
+                 {0.4f, 0.6f, 0.85f, 1}); // a picture
+}
+
+// A hollow box: walls with an opening in the wall at minimum x (the doorway), floor, ceiling.
+void Shell(TownContext& c, const Rect& r, float floor, float height, const Rect& opening, float openingHeight,
+           const Color& wall, const Color& floorColour, const std::string& floorLook,
+           const std::string& floorTag, bool ceiling)
+{
+    const float t = 0.25f, top = floor + height;
+    auto wallBox = [&](const Vector3& centre, const Vector3& size)
+    {
+        c.meshes.box("plain", centre, size, wall);
+        c.solid(centre, size);
+    };
+    const float midY = (floor + top) * 0.5f;
+    wallBox({r.x1 + t * 0.5f, midY, r.center().y}, {t, height, r.depth() + 2 * t});
+    wallBox({r.center().x, midY, r.z0 - t * 0.5f}, {r.width(), height, t});
+    wallBox({r.center().x, midY, r.z1 + t * 0.5f}, {r.width(), height, t});
+    // the doorway wall in three pieces
+    const float x = r.x0 - t * 0.5f;
+    if (opening.z0 > r.z0) wallBox({x, midY, (r.z0 + opening.z0) * 0.5f}, {t, height, opening.z0 - r.z0 + t});
+    if (opening.z1 < r.z1) wallBox({x, midY, (opening.z1 + r.z1) * 0.5f}, {t, height, r.z1 - opening.z1 + t});
+    if (openingHeight < height)
+        wallBox({x, (floor + openingHeight + top) * 0.5f, opening.center().y},
+                {t, top - floor - openingHeight, opening.depth()});
+    const Vector3 fc(r.center().x, floor - 0.15f, r.center().y),
+        fs(r.width() + 2 * t, 0.3f, r.depth() + 2 * t);
+    c.meshes.box(floorLook, fc, fs, floorColour, 0, false);
+    c.surfaces.box(floorTag, fc, fs, false);
+    if (ceiling)
+    {
+        c.meshes.box("plain", {r.center().x, top + 0.15f, r.center().y},
+                     {r.width() + 2 * t, 0.3f, r.depth() + 2 * t}, {0.96f, 0.95f, 0.92f, 1});
+        c.solid({r.center().x, top + 0.15f, r.center().y}, {r.width() + 2 * t, 0.3f, r.depth() + 2 * t});
+    }
+}
+
+// A door leaf that swings about a vertical hinge: its local z axis points up, so that a hinge
+// joint about local z turns it like a door; the leaf reaches `length` from the hinge.
+engine::GameObject* HingedLeaf(TownContext& c, const std::string& name, engine::GameObject* parent,
+                               const Vector3& hinge, float yaw, float length, float height,
+                               const Color& colour, bool towardLocalY)
+{
+    auto* o = c.scene.createObject(name, &parent->transform());
+    o->transform().setPosition(hinge);
+    o->transform().setRotation(engine::Euler(-90.0f, yaw, 0.0f));
+    const Vector3 centre(0, towardLocalY ? length * 0.5f : -length * 0.5f, height * 0.5f);
+    const Vector3 size(0.12f, length, height);
+    auto mesh = std::make_shared<render::Mesh>();
+    mesh->append(*render::Mesh::Box(size, colour), Place(centre));
+    for (float k = 0.25f; k < 1.0f; k += 0.25f) // planks
+        mesh->append(*render::Mesh::Box({0.14f, 0.06f, height * 0.96f}, Shade(colour, 0.8f)),
+                     Place(centre + Vector3(0, (k - 0.5f) * length, 0)));
+    mesh->markChanged();
+    Visual(c, o, mesh, "wood", true);
+    auto* box = o->addComponent<physics::BoxCollider>();
+    box->setCenter(centre);
+    box->setSize(size);
+    return o;
+}
+} // namespace
+
+void BuildHouses(TownContext& c)
+{
+    const TownData& t = c.data;
+    const float g = t.groundHeight;
+    engine::GameObject* houses = c.group("Houses");
+    engine::GameObject* interiors = c.group("Interiors");
+    c.object("Houses_controller", houses, {{0, 0, 0}, 0});
+    const Color doorColour{0.5f, 0.3f, 0.2f, 1}, porch{0.9f, 0.9f, 0.88f, 1},
+        innerWall{0.97f, 0.92f, 0.82f, 1}, floorWood{0.72f, 0.52f, 0.34f, 1};
+
+    for (size_t k = 0; k < t.houses.size(); ++k)
+    {
+        const House& h = t.houses[k];
+        const std::string n = std::to_string(k);
+        engine::GameObject* house = c.object("House_" + n, houses, {{h.door.x, g, h.door.y}, h.doorYaw});
+        // the front door, its porch roof and step
+        const Vector3 out = Out(h.doorYaw);
+        const Vector3 door(h.door.x, g, h.door.y);
+        c.meshes.add("plain", *render::Mesh::Box({1.5f, 2.4f, 0.14f}, doorColour),
+                     Place(door + Vector3(0, 1.2f, 0) + out * 0.06f, h.doorYaw));
+        c.meshes.add("roof", *render::Mesh::Box({2.6f, 0.15f, 1.4f}, porch),
+                     Place(door + Vector3(0, 2.9f, 0) + out * 0.7f, h.doorYaw));
+        c.meshes.add("plain", *render::Mesh::Box({2.4f, 0.3f, 1.3f}, porch),
+                     Place(door + Vector3(0, 0.1f, 0) + out * 0.65f, h.doorYaw));
+        auto* outDoor =
+            c.object("Door_house_" + n + "_out", house, {door + Vector3(0, 1.2f, 0) + out * 0.8f, h.doorYaw});
+        Trigger(outDoor, {1.8f, 2.4f, 1.0f});
+        c.object("Out_point_house_" + n, house, h.outPoint);
+
+        // the interior, under the town
+        const Interior& in = h.interior;
+        const Rect& r = in.rect;
+        engine::GameObject* room =
+            c.object("Interior_house_" + n, interiors, {{r.center().x, in.floor, r.center().y}, 0});
+        const Rect opening{r.x0, h.insideDoor.y - 0.8f, r.x0, h.insideDoor.y + 0.8f};
+        Shell(c, r, in.floor, in.height, opening, in.height, innerWall, floorWood, "wood", "Interiors", true);
+        c.meshes.add("plain", *render::Mesh::Box({0.1f, 2.3f, 1.3f}, doorColour),
+                     Place({r.x0 + 0.02f, in.floor + 1.15f, h.insideDoor.y}));
+        Furnish(c, in, static_cast<int>(k));
+        auto* inDoor = c.object("Door_house_" + n + "_in", room,
+                                {{h.insideDoor.x, in.floor + 1.2f, h.insideDoor.y}, 90});
+        Trigger(inDoor, {1.8f, 2.4f, 1.0f});
+        c.object("In_point_house_" + n, room, h.inPoint);
+        auto* volume = c.object("Interior_volume_" + n, room,
+                                {{r.center().x, in.floor + in.height * 0.5f, r.center().y}, 0});
+        Trigger(volume, {r.width() - 0.4f, in.height - 0.2f, r.depth() - 0.4f});
+        auto* light =
+            c.object("Room_light_" + n, room, {{r.center().x, in.floor + in.height - 0.5f, r.center().y}, 0});
+        auto* l = light->addComponent<render::Light>();
+        l->setType(render::LightType::Point);
+        l->setColor({1.0f, 0.88f, 0.7f, 1});
+        l->setIntensity(1.3f);
+        l->setRange(std::max(r.width(), r.depth()) * 1.1f);
+        Marker(c, "Marker_exit_house_" + n, room, {h.insideDoor.x + 0.6f, in.floor + 0.03f, h.insideDoor.y},
+               {0.95f, 0.7f, 0.2f, 1});
+
+        // the markers in the street
+        Marker(c, "Marker_my_house_" + n, house, h.marker, {0.25f, 0.6f, 1.0f, 1});
+        if (k > 0)
+        {
+            const std::string b = std::to_string(k - 1);
+            auto* buy = c.object("Marker_buy_house_" + b, house, {h.marker, 0});
+            Trigger(buy, {2.4f, 2.4f, 2.4f})->setCenter({0, 1.0f, 0});
+            Marker(c, "Marker_buy_yes", buy, h.marker, {0.3f, 0.85f, 0.4f, 1});
+            Marker(c, "Marker_buy_nomoney", buy, h.marker, {0.95f, 0.35f, 0.3f, 1});
+        }
+    }
+
+    // the garage hall: doorway in its west wall, an up-and-over door leaf, the zone in front of it
+    engine::GameObject* garages = c.group("Garages");
+    if (const Building* gb = t.building("Garage_building"))
+    {
+        const Rect& r = gb->rect;
+        const float mid = r.center().y;
+        const Rect opening{r.x0, mid - 2.6f, r.x0, mid + 2.6f};
+        Shell(c, r, g + kRoadLift, gb->height, opening, 3.4f, gb->wall, {0.5f, 0.5f, 0.52f, 1}, "asphalt",
+              "Street", false);
+        c.meshes.box("roof", {r.center().x, g + gb->height + 0.2f, mid},
+                     {r.width() + 0.8f, 0.4f, r.depth() + 0.8f}, gb->roofColor);
+        c.solid({r.center().x, g + gb->height + 0.2f, mid}, {r.width() + 0.8f, 0.4f, r.depth() + 0.8f},
+                "Stone");
+        c.meshes.box("plain", {r.x0 - 0.2f, g + 4.4f, mid}, {0.1f, 0.9f, 4.0f},
+                     {0.95f, 0.55f, 0.1f, 1}); // sign
+        auto* hall = c.object("Garage_building", garages, {{r.center().x, g, mid}, 0});
+        auto* doorLeaf = c.object("Garage_door", hall, {{r.x0 - 0.1f, g + 1.75f, mid}, 0});
+        Visual(c, doorLeaf, render::Mesh::Box({0.14f, 3.4f, 5.2f}, {0.82f, 0.84f, 0.86f, 1}), "metal", true);
+        Trigger(doorLeaf, {1.6f, 3.4f, 5.2f}); // the car under the door
+        auto* solid = c.scene.createObject("Garage_door_solid", &doorLeaf->transform());
+        solid->addComponent<physics::BoxCollider>()->setSize({0.14f, 3.4f, 5.2f});
+        auto* zone = c.object("Garage_door_zone", hall, {{r.x0 - 5.0f, g + 1.2f, mid}, 0});
+        Trigger(zone, {8.0f, 2.4f, 8.0f});
+        auto* lamp = c.object("Garage_light", hall, {{r.center().x, g + gb->height - 0.6f, mid}, 0});
+        auto* l = lamp->addComponent<render::Light>();
+        l->setType(render::LightType::Point);
+        l->setRange(16.0f);
+    }
+    // the first garage by the home: two wooden leaves on hinges at the doorway's sides
+    if (const Building* fg = t.building("First_garage"))
+    {
+        const Rect& r = fg->rect;
+        const float mid = r.center().y;
+        const Rect opening{r.x0, mid - 3.0f, r.x0, mid + 3.0f};
+        Shell(c, r, g + kRoadLift, fg->height, opening, 2.8f, fg->wall, {0.55f, 0.55f, 0.56f, 1}, "asphalt",
+              "Street", false);
+        c.meshes.add("roof", GableRoof(r.width(), r.depth(), 1.6f, 0.4f, fg->roofColor, fg->wall),
+                     Place({r.center().x, g + fg->height, mid}));
+        c.solid({r.center().x, g + fg->height + 0.4f, mid}, {r.width(), 0.8f, r.depth()});
+        auto* first = c.object("First_garage", garages, {{r.center().x, g, mid}, 0});
+        const Color leaf{0.55f, 0.38f, 0.25f, 1};
+        HingedLeaf(c, "first_garage_door_1", first, {r.x0 - 0.08f, g + 0.05f, mid - 3.0f}, 0.0f, 2.95f, 2.7f,
+                   leaf, false);
+        HingedLeaf(c, "first_garage_door_2", first, {r.x0 - 0.08f, g + 0.05f, mid + 3.0f}, 0.0f, 2.95f, 2.7f,
+                   leaf, true);
+    }
+}
+
+} // namespace town

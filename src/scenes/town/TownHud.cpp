@@ -1,0 +1,102 @@
+#include "scenes/town/TownHud.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "render/Camera.h"
+#include "render/Texture.h"
+#include "ui/Factory.h"
+
+#include <cmath>
+
+namespace town
+{
+
+void RoundTexture::paint(ui::Painter& p, const ui::Rect& rect) const
+{
+    const unsigned tex = textureSource ? textureSource() : 0;
+    const ui::Vector2 size = rect.size();
+    const float r = std::min(size.x, size.y) * 0.5f;
+    const ui::Vector2 c = rect.center();
+    if (tex == 0 || r <= 0.0f)
+    {
+        p.circle(c, r, {0.36f, 0.6f, 0.84f, color.a}); // the sea colour until the first picture
+        return;
+    }
+    const int n = std::max(4, strips);
+    for (int i = 0; i < n; ++i)
+    {
+        const float y0 = c.y - r + 2.0f * r * i / n, y1 = c.y - r + 2.0f * r * (i + 1) / n;
+        const float mid = (y0 + y1) * 0.5f - c.y;
+        const float half = std::sqrt(std::max(0.0f, r * r - mid * mid));
+        const ui::Rect strip{{c.x - half, y0}, {c.x + half, y1}};
+        // texture coordinates of the strip within the square around the circle
+        const float u0 = (strip.min.x - (c.x - r)) / (2 * r), u1 = (strip.max.x - (c.x - r)) / (2 * r);
+        float vTop = ((c.y + r) - y1) / (2 * r), vBottom = ((c.y + r) - y0) / (2 * r);
+        if (flipVertically) vTop = 1.0f - vTop, vBottom = 1.0f - vBottom;
+        p.image(tex, strip, drawColor(), {u0, vTop}, {u1, vBottom});
+    }
+}
+
+engine::GameObject* BuildHud(engine::Scene& scene)
+{
+    using ui::Vector2;
+    engine::GameObject* canvas = ui::CreateCanvas(scene, "HUD", 0, 0.5f);
+
+    // the minimap: top-left, round, with a frame and a north mark
+    engine::GameObject* minimap = ui::CreateRect(*canvas, "Minimap", {0, 1}, {36, -36}, {330, 330});
+    engine::GameObject* mask = ui::CreateRect(*minimap, "Minimap_mask", {0.5f, 0.5f}, {0, 0}, {318, 318});
+    auto* picture = mask->addComponent<RoundTexture>();
+    picture->raycastTarget = false;
+    if (engine::GameObject* cam = scene.findAny("MinimapView (Camera)"))
+        if (auto* camera = cam->getComponent<render::Camera>())
+        {
+            engine::Ref<render::Camera> ref(camera);
+            picture->textureSource = [ref]() -> unsigned
+            {
+                render::Camera* c = ref.get();
+                return c && c->target() ? c->target()->glId() : 0u;
+            };
+        }
+    engine::GameObject* frame =
+        ui::CreateRect(*minimap, "Minimap_template", {0.5f, 0.5f}, {0, 0}, {330, 330});
+    auto* ring = frame->addComponent<ui::Image>();
+    ring->shape = ui::Image::Shape::Ring;
+    ring->outlineWidth = 10.0f;
+    ring->color = {0.97f, 0.97f, 0.95f, 1};
+    ring->raycastTarget = false;
+    ui::CreateText(*frame, "North", "N", {0.5f, 1}, {0, 6}, {40, 40}, 30, ui::Align::MiddleCenter,
+                   ui::theme::kText)
+        ->shadow = true;
+    // the car finder waits beside the minimap until the player has walked away from the car
+    auto* finder = ui::CreateIconButton(*canvas, "Button_find_car", ui::Icon::Car, {0, 1}, {380, -250}, 110,
+                                        ui::theme::kAccent);
+    finder->gameObject().setActive(false);
+
+    // counters and buttons, top-right, in the order money, gold parts, secret packs
+    engine::GameObject* counters = ui::CreateRect(*canvas, "Counters", {1, 1}, {-220, -36}, {520, 200});
+    ui::CreatePanel(*counters, "Counter_money", {1, 1}, {0, 0}, {300, 64}, ui::theme::kPanel, 32);
+    ui::CreatePanel(*counters, "Counter_gold", {1, 1}, {0, -74}, {300, 56}, ui::theme::kPanel, 28);
+    ui::CreatePanel(*counters, "Counter_packs", {1, 1}, {0, -140}, {300, 56}, ui::theme::kPanel, 28);
+    ui::CreateIconButton(*canvas, "Button_garage", ui::Icon::Garage, {1, 1}, {-36, -36}, 150,
+                         ui::theme::kAccent);
+    ui::CreateIconButton(*canvas, "Button_pause", ui::Icon::Pause, {1, 1}, {-36, -200}, 110);
+
+    // the prompt window (top-centre) and the mission panel (left, under the minimap)
+    auto* prompt = ui::CreatePanel(*canvas, "Prompt_window", {0.5f, 1}, {0, -40}, {900, 220});
+    prompt->gameObject().setActive(false);
+    ui::CreateRect(*canvas, "MissionsUI", {0, 1}, {36, -400}, {520, 260});
+
+    // the thumbs' areas: the joystick bottom-left, pedals and actions bottom-right
+    ui::CreateRect(*canvas, "Joystick_area", {0, 0}, {60, 60}, {520, 520});
+    engine::GameObject* controls = ui::CreateRect(*canvas, "Controls_area", {1, 0}, {-60, 60}, {760, 520});
+    auto* horn = ui::CreateIconButton(*controls, "Button_horn", ui::Icon::Horn, {1, 1}, {0, 0}, 120);
+    horn->gameObject().setActive(false);
+
+    // the death panel covers everything and waits hidden
+    auto* death = ui::CreatePanel(*canvas, "UI_death_panel", {0.5f, 0.5f}, {0, 0}, {4000, 3000},
+                                  {0.3f, 0.0f, 0.0f, 0.45f}, 0);
+    death->gameObject().setActive(false);
+    return canvas;
+}
+
+} // namespace town

@@ -1,0 +1,84 @@
+#include "scenes/town/TownScene.h"
+
+#include "scenes/town/TownContext.h"
+#include "scenes/town/TownHud.h"
+
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "nav/Navigation.h"
+
+#include <chrono>
+
+namespace town
+{
+namespace
+{
+double MsSince(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+} // namespace
+
+TownBuildReport BuildTown(engine::Scene& scene, const TownOptions& options)
+{
+    TownBuildReport report;
+    const auto t0 = std::chrono::steady_clock::now();
+    const TownData& data = Town();
+    const StreetPlan plan = PlanStreets(data);
+    scene.beginBatch();
+    {
+        TownContext c(scene, data, plan);
+        BuildTerrain(c);
+        BuildRoads(c);
+        BuildBuildings(c);
+        BuildStation(c);
+        BuildHouses(c);
+        BuildProps(c);
+        BuildPlacements(c);
+        BuildMinimapGround(c);
+        c.meshes.flush(scene, &c.group("Static")->transform(), "Static");
+        c.minimap.flush(scene, &c.group("Minimap_ground")->transform(), "Minimap", kMinimapLayer);
+        c.surfaces.flush(scene, &c.group("Surfaces")->transform(), "Surface");
+        BuildHud(scene);
+    }
+    scene.endBatch();
+    report.buildMs = MsSince(t0);
+
+    if (options.navigation)
+    {
+        const auto t1 = std::chrono::steady_clock::now();
+        nav::Navigation& navigation = scene.system<nav::Navigation>();
+        navigation.setCacheEnabled(options.navCache);
+        navigation.settings().cellSize = 0.3f;
+        navigation.settings().tileSize = 128;
+        if (!navigation.build()) engine::Debug::LogError("The town's walkable mesh could not be built");
+        report.navigationMs = MsSince(t1);
+        report.navFromCache = navigation.mesh().source() == nav::NavBuildSource::Cache;
+        report.navPolygons = navigation.mesh().polygonCount();
+    }
+    report.objects = scene.objectCount();
+    return report;
+}
+
+void BuildTownScene(engine::Scene& scene)
+{
+    const TownBuildReport r = BuildTown(scene);
+    engine::Debug::Log("Town built: " + std::to_string(r.objects) + " objects in " +
+                       std::to_string(static_cast<int>(r.buildMs)) + " ms, walkable mesh " +
+                       (r.navFromCache ? "from the cache" : "built") + " in " +
+                       std::to_string(static_cast<int>(r.navigationMs)) + " ms");
+}
+
+void AttachCarPoints(engine::Scene& scene, engine::GameObject* car)
+{
+    if (!car) return;
+    engine::GameObject* place = scene.findAny("Car_start_place");
+    engine::GameObject* point = scene.findAny("carpoint_player_spawn");
+    if (!place || !point) return;
+    const engine::Vector3 local = point->transform().localPosition();
+    point->transform().setParent(&car->transform(), false);
+    point->transform().setLocalPosition(local);
+}
+
+} // namespace town
