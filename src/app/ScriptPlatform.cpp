@@ -1,52 +1,155 @@
 #include "ScriptPlatform.h"
 
-#include "engine/Application.h"
+#include "joystick/Joystick.h"
+#include "physics/Rigidbody.h"
+#include "render/Screenshot.h"
+#include "ui/Automation.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/Input.h"
+#include "ui/InputField.h"
+#include "ui/RectTransform.h"
+#include "ui/Screen.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
 
 namespace app::script
 {
 namespace
 {
-const char* kNoUi = "the UI is not available in this build";
+// The script's finger: a raw id no window or pad event uses.
+constexpr long long kScriptFinger = 0x5C12197;
+
+double Clean(float v)
+{
+    if (!std::isfinite(v)) return v;
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    double d = v;
+    std::from_chars(buf, r.ptr, d);
+    return d;
 }
 
-Refusal PressButton(std::string_view)
+nlohmann::json Colour(const engine::Color& c)
 {
-    return kNoUi;
+    return nlohmann::json::array({Clean(c.r), Clean(c.g), Clean(c.b), Clean(c.a)});
 }
-Refusal HoldButton(std::string_view, engine::Ref<engine::Component>&)
+
+Refusal Why(const ui::Outcome& o)
 {
-    return kNoUi;
+    if (o) return std::nullopt;
+    return o.reason;
 }
-Refusal ReleaseButton(engine::Ref<engine::Component>&)
+} // namespace
+
+Refusal PressButton(std::string_view path)
 {
+    const auto found = ui::FindButton(path);
+    if (!found) return found.reason;
+    return Why(ui::Click(*found.widget));
+}
+
+Refusal HoldButton(std::string_view path, engine::Ref<engine::Component>& held)
+{
+    const auto found = ui::FindButton(path);
+    if (!found) return found.reason;
+    if (auto why = Why(ui::Press(*found.widget))) return why;
+    held = found.widget;
     return std::nullopt;
 }
-Refusal TypeInto(std::string_view, std::string_view)
+
+Refusal ReleaseButton(engine::Ref<engine::Component>& held)
 {
-    return kNoUi;
+    auto* button = static_cast<ui::Button*>(held.get());
+    held = nullptr;
+    if (!button) return std::nullopt; // its scene went, and the press with it
+    return Why(ui::Release(*button));
 }
-Refusal SlideTo(std::string_view, float)
+
+Refusal TypeInto(std::string_view path, std::string_view text)
 {
-    return kNoUi;
+    const auto found = ui::FindInputField(path);
+    if (!found) return found.reason;
+    return Why(ui::TypeInto(*found.widget, text, true));
 }
-Refusal InjectKey(int, bool)
+
+Refusal SlideTo(std::string_view path, float value)
 {
-    return kNoUi;
+    const auto found = ui::FindSlider(path);
+    if (!found) return found.reason;
+    return Why(ui::SetSlider(*found.widget, value));
 }
-Refusal InjectTouch(TouchPhase, engine::Vector2)
+
+void InjectKey(int usageCode, bool down)
 {
-    return kNoUi;
+    ui::Input::injectKey(static_cast<ui::Key>(usageCode), down);
 }
+
+void InjectTouch(TouchPhase phase, engine::Vector2 screenPoint)
+{
+    const ui::TouchPhase p = phase == TouchPhase::Began   ? ui::TouchPhase::Began
+                             : phase == TouchPhase::Moved ? ui::TouchPhase::Moved
+                                                          : ui::TouchPhase::Ended;
+    ui::Input::injectTouch(kScriptFinger, p, screenPoint);
+}
+
+void MoveJoystick(float x, float y)
+{
+    joystick::Joystick::inject(x, y);
+}
+
 engine::Vector2 ScreenSize()
 {
-    const auto& c = engine::Application::config();
-    if (c.screenWidth > 0) return {c.screenWidth, c.screenHeight};
-    return {1920.0f, 1080.0f};
+    return ui::Screen::size();
 }
-void DescribeWidget(const engine::GameObject&, nlohmann::json&) {}
-Refusal SaveScreenshot(const std::string&)
+
+void SettleBody(engine::GameObject& object)
 {
-    return "screenshots are not available in this build";
+    // moving the transform teleports the body; the speed it had would carry it off the spot
+    if (auto* body = object.getComponent<physics::Rigidbody>(); body && !body->isKinematic())
+    {
+        body->setVelocity(engine::Vector3(0.0f));
+        body->setAngularVelocity(engine::Vector3(0.0f));
+    }
+}
+
+void Describe(const engine::GameObject& object, nlohmann::json& out)
+{
+    if (auto* body = object.getComponent<physics::Rigidbody>())
+    {
+        const engine::Vector3 v = body->velocity();
+        out["velocity"] = nlohmann::json::array({Clean(v.x), Clean(v.y), Clean(v.z)});
+        out["speedKmh"] = Clean(engine::Magnitude(v) * 3.6f);
+    }
+    if (!object.getComponent<ui::RectTransform>()) return;
+    const engine::Vector3 s = object.transform().localScale();
+    out["scale"] = nlohmann::json::array({Clean(s.x), Clean(s.y), Clean(s.z)});
+    if (auto* text = object.getComponent<ui::Text>())
+    {
+        out["text"] = text->text;
+        out["color"] = Colour(text->color);
+    }
+    else if (auto* field = object.getComponent<ui::InputField>())
+    {
+        out["text"] = field->text();
+        out["color"] = Colour(field->textColor);
+    }
+    else if (auto* graphic = object.getComponent<ui::Graphic>())
+        out["color"] = Colour(graphic->color);
+    if (auto* slider = object.getComponent<ui::Slider>()) out["value"] = Clean(slider->value());
+    if (auto* selectable = object.getComponent<ui::Selectable>())
+        out["interactable"] = selectable->isInteractable();
+}
+
+Refusal SaveScreenshot(const std::string& path)
+{
+    if (render::Screenshot::save(path)) return std::nullopt;
+    return "the screenshot could not be written to '" + path + "' (the log says why)";
 }
 
 } // namespace app::script

@@ -1,11 +1,11 @@
-// What the scenario runner asks of the interface, input and render rooms. Each action returns
-// the reason it did not happen, or nothing when it did.
+// What the scenario runner asks of the interface, input, joystick, physics and render rooms.
+// Each action returns the reason it did not happen, or nothing when it did.
 #pragma once
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string>
@@ -28,10 +28,12 @@ Refusal HoldButton(std::string_view path, engine::Ref<engine::Component>& held);
 Refusal ReleaseButton(engine::Ref<engine::Component>& held);    // a button gone meanwhile is fine
 Refusal TypeInto(std::string_view path, std::string_view text); // tap, type, Enter
 Refusal SlideTo(std::string_view path, float value);
-Refusal InjectKey(int usageCode, bool down);
-Refusal InjectTouch(TouchPhase phase, engine::Vector2 screenPoint);         // the script's own finger
-engine::Vector2 ScreenSize();                                               // what the game lays out for
-void DescribeWidget(const engine::GameObject& object, nlohmann::json& out); // text, colour, value …
-Refusal SaveScreenshot(const std::string& path);                            // window runs only
+void InjectKey(int usageCode, bool down);
+void InjectTouch(TouchPhase phase, engine::Vector2 screenPoint);      // the script's own finger
+void MoveJoystick(float x, float y);                                  // a scripted thumb; (0, 0) lets go
+engine::Vector2 ScreenSize();                                         // what the game lays out for
+void SettleBody(engine::GameObject& object);                          // a teleported body arrives at rest
+void Describe(const engine::GameObject& object, nlohmann::json& out); // text, colour, value, velocity …
+Refusal SaveScreenshot(const std::string& path);                      // window runs only
 
 } // namespace app::script

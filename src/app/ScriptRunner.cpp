@@ -1,6 +1,5 @@
 #include "ScriptRunner.h"
 
-#include "ScriptHooks.h"
 #include "ScriptPlatform.h"
 
 #include "engine/Debug.h"
@@ -10,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -226,9 +226,12 @@ void ScriptRunner::shutdown()
         print(e);
         engine::Application::ExitWith(kCutShortStatus);
     }
-    // inputs still held are dropped without a release: the game has already had its quit
+    // inputs still held are dropped without a release: the game has already had its quit; only
+    // the stick, which lives outside the scene, is let go
+    const bool stickHeld = std::any_of(activities_.begin(), activities_.end(),
+                                       [](const Activity& a) { return a.command->verb == Verb::Joystick; });
     activities_.clear();
-    if (const auto& joystick = GetJoystickDriver()) joystick(0.0f, 0.0f);
+    if (stickHeld) script::MoveJoystick(0.0f, 0.0f);
     ended_ = true;
 }
 
@@ -305,11 +308,7 @@ void ScriptRunner::advanceActivities()
         Activity& a = activities_[i];
         a.clock.tick();
         if (a.command->verb == Verb::Drag && !a.clock.done())
-        {
-            if (auto refused =
-                    script::InjectTouch(script::TouchPhase::Moved, a.from + a.delta * a.clock.fraction()))
-                return fail(a.command->line, *refused);
-        }
+            script::InjectTouch(script::TouchPhase::Moved, a.from + a.delta * a.clock.fraction());
         if (!a.clock.done())
         {
             ++i;
@@ -338,13 +337,13 @@ bool ScriptRunner::finishActivity(Activity& a)
         refused = script::ReleaseButton(a.button);
         break;
     case Verb::Key:
-        refused = script::InjectKey(a.command->keyCode, false);
+        script::InjectKey(a.command->keyCode, false);
         break;
     case Verb::Joystick:
-        if (const auto& joystick = GetJoystickDriver()) joystick(0.0f, 0.0f);
+        script::MoveJoystick(0.0f, 0.0f);
         break;
     case Verb::Drag:
-        refused = script::InjectTouch(script::TouchPhase::Ended, a.from + a.delta);
+        script::InjectTouch(script::TouchPhase::Ended, a.from + a.delta);
         break;
     default:
         break;
@@ -370,7 +369,7 @@ void ScriptRunner::releaseAll()
             script::InjectKey(a.command->keyCode, false);
             break;
         case Verb::Joystick:
-            if (const auto& joystick = GetJoystickDriver()) joystick(0.0f, 0.0f);
+            script::MoveJoystick(0.0f, 0.0f);
             break;
         case Verb::Drag:
             script::InjectTouch(script::TouchPhase::Ended, a.from + a.delta * a.clock.fraction());
@@ -449,16 +448,19 @@ void ScriptRunner::execute(const ScriptCommand& c, engine::Scene& scene)
 
     case Verb::Joystick:
     {
-        const auto& joystick = GetJoystickDriver();
-        if (!joystick) return fail(c.line, "there is no on-screen joystick in this build");
-        joystick(static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1]));
+        // one thumb on the stick: a new push takes over from one still running in the background
+        std::erase_if(activities_, [](const Activity& a) { return a.command->verb == Verb::Joystick; });
+        script::MoveJoystick(static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1]));
         Activity a;
         a.clock = Clock::ForSeconds(c.numbers[2]);
         return startActivity(c, std::move(a));
     }
     case Verb::Key:
     {
-        if (refuse(script::InjectKey(c.keyCode, true))) return;
+        // the same key again takes over from a press still running, so its release comes last
+        std::erase_if(activities_, [&](const Activity& a)
+                      { return a.command->verb == Verb::Key && a.command->keyCode == c.keyCode; });
+        script::InjectKey(c.keyCode, true);
         Activity a;
         a.clock = Clock::ForSeconds(c.numbers[0]);
         return startActivity(c, std::move(a));
@@ -469,7 +471,7 @@ void ScriptRunner::execute(const ScriptCommand& c, engine::Scene& scene)
         Activity a;
         a.from = script::ScreenSize() * 0.5f;
         a.delta = {static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])};
-        if (refuse(script::InjectTouch(script::TouchPhase::Began, a.from))) return;
+        script::InjectTouch(script::TouchPhase::Began, a.from);
         a.clock = Clock::ForSeconds(c.numbers[2], 1);
         return startActivity(c, std::move(a));
     }
@@ -522,7 +524,7 @@ void ScriptRunner::execute(const ScriptCommand& c, engine::Scene& scene)
         r["heading"] = Clean(t.eulerAngles().y);
         r["components"] = ComponentNames(*o);
         nlohmann::json widget;
-        script::DescribeWidget(*o, widget);
+        script::Describe(*o, widget);
         for (auto& [k, v] : widget.items())
             r[k] = v;
         return done();
@@ -539,6 +541,7 @@ void ScriptRunner::execute(const ScriptCommand& c, engine::Scene& scene)
             t.setPositionAndRotation(p, engine::Euler(0.0f, static_cast<float>(c.numbers[3]), 0.0f));
         else
             t.setPosition(p);
+        script::SettleBody(*o);
         r["path"] = o->path();
         r["position"] = Vec(t.position());
         r["heading"] = Clean(t.eulerAngles().y);

@@ -119,13 +119,14 @@ void Application::RemoveServices()
 void Application::LoadSceneNow(int buildIndex)
 {
     AppState& s = State();
-    s.scene.reset(); // the old scene's components hear OnDestroy first
     auto it = s.builders.find(buildIndex);
     if (it == s.builders.end() && buildIndex != 0)
     {
+        // the scene that is playing stays: tearing it down first would leave no world at all
         Debug::LogError("no scene with build index " + std::to_string(buildIndex));
         return;
     }
+    s.scene.reset(); // the old scene's components hear OnDestroy first
     s.scene = std::make_unique<Scene>(buildIndex);
     s.accumulator = 0.0;
     s.scene->beginBatch();

@@ -1,0 +1,168 @@
+// The scenario runner as QA uses it: the built game, a script, a fresh data dir per run.
+#include "RunGame.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using scenarios::RunScript;
+
+struct FailingScript
+{
+    const char* name;
+    const char* script;
+    int line;
+    const char* message;  // a part of the error text
+    bool caughtBeforeRun; // found when the script is read, so nothing ran
+};
+
+class ScriptErrors : public testing::TestWithParam<FailingScript>
+{
+};
+
+TEST_P(ScriptErrors, NameTheirLineAndExitWithStatus2)
+{
+    const FailingScript& f = GetParam();
+    const auto run = RunScript(f.script);
+    ASSERT_EQ(run.status, 2) << run.out;
+    ASSERT_FALSE(run.lines.empty());
+    const auto& last = run.lines.back();
+    ASSERT_TRUE(last.is_object()) << run.out;
+    EXPECT_EQ(last.value("line", 0), f.line) << run.out;
+    EXPECT_NE(last.value("error", std::string()).find(f.message), std::string::npos) << run.out;
+    if (f.caughtBeforeRun)
+    {
+        EXPECT_EQ(run.lines.size(), 1u) << run.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, ScriptErrors,
+    testing::Values(
+        FailingScript{"UnknownCommand", "wait 1\njump 3\n", 2, "unknown command 'jump'", true},
+        FailingScript{"MissingButton", "frames 2\n\npress button_nowhere\n", 3, "no object 'button_nowhere'",
+                      false},
+        FailingScript{"MalformedNumber", "# seconds\nsetpref int a 1\nwait 2x\n", 3, "'2x'", true},
+        FailingScript{"FractionForAnInt", "setpref int coins 1.5", 1, "'1.5'", true},
+        FailingScript{"IntOutOfRange", "setpref int coins 3000000000", 1, "3000000000", true},
+        FailingScript{"NegativeWait", "wait -1", 1, "negative", true},
+        FailingScript{"UnclosedQuote", "frames 1\ntype field \"abc", 2, "quote", true},
+        FailingScript{"ExtraWords", "dumpprefs now", 1, "dumpprefs", true},
+        FailingScript{"UnknownKey", "key jump 1", 1, "unknown key 'jump'", true},
+        FailingScript{"MissingObject", "dump nowhere/at_all", 1, "no object 'nowhere/at_all'", false},
+        FailingScript{"MissingSharedValue", "shared Garage_controller.money", 1, "moneys", false},
+        FailingScript{"LogLacksText", "expect-log no such line anywhere", 1, "no such line anywhere", false},
+        FailingScript{"SceneNotInBuild", "scene 77", 1, "no scene with build index 77", false},
+        FailingScript{"ScreenshotHeadless", "screenshot shot.png", 1, "window", false},
+        FailingScript{"ScreenshotNotPng", "screenshot shot.jpg", 1, ".png", true},
+        FailingScript{"StickBeyondItsRing", "joystick 0 1.5 0.5", 1, "-1..1", true},
+        FailingScript{"HoldMissingButton", "hold button_gas 2 &", 1, "no object 'button_gas'", false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Runner, UnreadableScriptExitsWithStatus2)
+{
+    const std::string dir = testing_support::FreshDir("scenario");
+    std::vector<std::string> args = {
+        KEL_BINARY_DIR "/kelmirad", "--headless", "--quiet", "--data-dir", dir, "--script",
+        dir + "/missing.script"};
+    std::string cmd;
+    for (const auto& a : args)
+        cmd += "'" + a + "' ";
+    FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[512] = {};
+    const std::string out(buf, fread(buf, 1, sizeof buf - 1, p));
+    const int st = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(st), 2);
+    EXPECT_NE(out.find("cannot read the script"), std::string::npos) << out;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Runner, DumpprefsShowsEachValueWithItsKind)
+{
+    const auto run = RunScript("setpref int coins 250\n"
+                               "setpref float volume 0.1\n"
+                               "setpref string name Иван Петров\n"
+                               "setpref string empty \"\"\n"
+                               "setpref int coins -7\n" // the same key again: the newest value
+                               "delpref nothing_here\n"
+                               "dumpprefs\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_EQ(run.lines.size(), 7u) << run.out;
+    EXPECT_FALSE(run.lines[5]["existed"].get<bool>());
+    const auto& prefs = run.lines[6]["prefs"];
+    const nlohmann::json expected = nlohmann::json::parse(R"([
+        {"key":"coins","kind":"int","value":-7},
+        {"key":"empty","kind":"string","value":""},
+        {"key":"name","kind":"string","value":"Иван Петров"},
+        {"key":"volume","kind":"float","value":0.1}])");
+    EXPECT_EQ(prefs, expected) << run.out;
+}
+
+TEST(Runner, SavedKeysOutliveTheRunAndDelprefRemovesThem)
+{
+    const std::string dir = testing_support::FreshDir("scenario-keep");
+    auto first = RunScript("setpref int moneys 900\nsetpref string lang en\nquit\n", {}, dir);
+    ASSERT_EQ(first.status, 0) << first.out;
+    auto second = RunScript("dumpprefs\ndelpref moneys\n", {}, dir);
+    ASSERT_EQ(second.status, 0) << second.out;
+    EXPECT_EQ(second.lines[0]["prefs"].size(), 2u) << second.out;
+    EXPECT_TRUE(second.lines[1]["existed"].get<bool>());
+    auto third = RunScript("dumpprefs\n", {}, dir);
+    EXPECT_EQ(third.lines[0]["prefs"],
+              nlohmann::json::parse(R"([{"key":"lang","kind":"string","value":"en"}])"))
+        << third.out;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Runner, CommandsRunOnTheFrameClock)
+{
+    // one result per command, in order; wait 2 spans 120 headless frames and frames N spans N
+    const auto run = RunScript("dumpprefs\nwait 2\nframes 30\nwait 0\nscene 0\nframes 0\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_EQ(run.lines.size(), 6u) << run.out;
+    const long long start = run.lines[0]["frame"];
+    EXPECT_EQ(run.lines[1]["frame"].get<long long>() - start, 120);
+    EXPECT_EQ(run.lines[2]["frame"].get<long long>() - start, 150);
+    EXPECT_EQ(run.lines[3]["frame"].get<long long>() - start, 150);
+    EXPECT_EQ(run.lines[4]["scene"], 0);
+    EXPECT_EQ(run.lines[4]["frame"].get<long long>() - start, 151); // the switch ends the next frame
+    for (size_t i = 0; i < run.lines.size(); ++i)
+        EXPECT_EQ(run.lines[i]["line"], static_cast<int>(i) + 1);
+}
+
+TEST(Runner, QuitEndsTheScriptThere)
+{
+    const auto run = RunScript("frames 2\nquit\nsetpref int after_quit 1\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_EQ(run.lines.size(), 2u) << run.out;
+    EXPECT_EQ(run.lines[1]["command"], "quit");
+}
+
+TEST(Runner, ARunCutShortReportsWhereTheScriptStood)
+{
+    const auto run = RunScript("frames 1\nwait 5\ndumpprefs\n", {"--frames", "30"});
+    EXPECT_EQ(run.status, 1) << run.out;
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_EQ(run.lines.back()["line"], 2) << run.out;
+    EXPECT_NE(run.lines.back()["error"].get<std::string>().find("ended before"), std::string::npos);
+}
+
+TEST(Runner, TwoHeadlessRunsWithOneSeedPrintTheSame)
+{
+    const std::string script = "setpref float speed 12.5\n"
+                               "wait 0.5\n"
+                               "log\n"
+                               "scene 0\n"
+                               "frames 7\n"
+                               "shared Garage_controller.moneys\n"
+                               "log\n"
+                               "dumpprefs\n";
+    const auto a = RunScript(script, {"--seed", "42"});
+    const auto b = RunScript(script, {"--seed", "42"});
+    ASSERT_EQ(a.status, 0) << a.out;
+    EXPECT_EQ(a.lines.size(), 8u) << a.out;
+    EXPECT_EQ(a.out, b.out);
+}
+
+} // namespace
