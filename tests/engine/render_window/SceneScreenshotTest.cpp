@@ -1,6 +1,7 @@
 // Under a display: a small town corner with lit and shadowed shapes, a fountain of sparks and a
 // HUD panel in both languages, read back from the framebuffer and saved as PNG. Each check looks
 // at the pixels where the thing should be.
+#include "TextPanel.h"
 #include "engine/GameObject.h"
 #include "render/Camera.h"
 #include "render/Environment.h"
@@ -12,8 +13,6 @@
 #include "render/Screenshot.h"
 #include "render/Window.h"
 #include "support/TestApp.h"
-#include "ui/Factory.h"
-#include "ui/UiService.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -28,7 +27,6 @@ using engine::Vector3;
 namespace
 {
 
-constexpr ui::Color kYellow{1.0f, 0.86f, 0.1f, 1.0f};
 const Vector3 kRedBox{-5.0f, 1.0f, 2.0f};
 
 struct Picture
@@ -137,14 +135,6 @@ void BuildTownCorner(engine::Scene& s)
     ps->startColor = {1.0f, 0.85f, 0.3f, 1.0f};
     ps->endColor = {1.0f, 0.3f, 0.1f, 0.0f};
     ps->additive = true;
-
-    engine::GameObject* canvas = ui::CreateCanvas(s, "ui_test");
-    ui::Image* panel = ui::CreatePanel(*canvas, "Panel", {0, 1}, {40, -40}, {760, 250});
-    ui::CreateText(panel->gameObject(), "Title", "Привет, Кельмирад!", {0.5f, 1}, {0, -30}, {700, 90}, 64,
-                   ui::Align::UpperCenter, kYellow)
-        ->bold = true;
-    ui::CreateText(panel->gameObject(), "Line", "Hello, town of shapes", {0.5f, 0}, {0, 30}, {700, 80}, 48,
-                   ui::Align::LowerCenter);
 }
 
 class WindowScene : public testing::Test
@@ -152,6 +142,7 @@ class WindowScene : public testing::Test
 protected:
     std::string dir;
     std::shared_ptr<Window> window;
+    std::unique_ptr<render_test::TextPanel> hud;
 
     void SetUp() override
     {
@@ -171,13 +162,17 @@ protected:
             if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
             FAIL() << "a display is there but no window opened";
         }
-        ui::StartService();
+        hud = std::make_unique<render_test::TextPanel>(
+            30, 30, 720, 210,
+            std::vector<render_test::TextPanel::Line>{{"Привет, Кельмирад!", 64, 255, 220, 26},
+                                                      {"Hello, town of shapes", 48, 235, 240, 250}});
         engine::Application::RegisterScene(0, BuildTownCorner);
         engine::Application::LoadSceneNow(0);
         frames(30); // particles fill the fountain
     }
     void TearDown() override
     {
+        hud.reset();
         engine::Application::Shutdown();
         window.reset();
         Quality::setLevel(1);
@@ -250,23 +245,27 @@ TEST_F(WindowScene, ShowsLitShadowedShapesParticlesAndTheHud)
     const auto [shade, sunny] = shadowAndSun();
     EXPECT_LT(luma(pic, shade), 0.75f * luma(pic, sunny));
 
-    // HUD: the yellow title's glyphs lie in the top-left panel, none in the 3D view below it
-    const ui::Text& title = *scene().find("ui_test/Panel/Title")->getComponent<ui::Text>();
-    const ui::RectTransform& rt = *title.rectTransform();
-    const Vector2 a = rt.toScreen().apply(rt.rect().min), b = rt.toScreen().apply(rt.rect().max);
-    const int x0 = static_cast<int>(std::min(a.x, b.x)), x1 = static_cast<int>(std::max(a.x, b.x));
-    const int y0 = pic.h - static_cast<int>(std::max(a.y, b.y)),
-              y1 = pic.h - static_cast<int>(std::min(a.y, b.y));
+    // HUD: the yellow Russian title's glyphs lie in its line's box and nowhere else on the panel;
+    // the white English line's in its own
     auto yellow = [](const uint8_t* p) { return p[0] > 170 && p[1] > 140 && p[2] < 110; };
-    int inside = 0, below = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            inside += yellow(pic.at(x, y));
-    for (int y = y1 + 200; y < y1 + 260 && y < pic.h; ++y)
-        for (int x = x0; x < x1; ++x)
-            below += yellow(pic.at(x, y));
-    EXPECT_GT(inside, (x1 - x0) * (y1 - y0) / 25) << "title glyphs in the title's rect";
-    EXPECT_EQ(below, 0);
+    auto white = [](const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+    const render_test::TextPanel::Box panel = hud->panel();
+    ASSERT_EQ(hud->lineBoxes().size(), 2u);
+    for (int line = 0; line < 2; ++line)
+    {
+        const auto& box = hud->lineBoxes()[line];
+        const auto match = line == 0 ? +yellow : +white;
+        int inside = 0, stray = 0;
+        for (int y = panel.y0; y < panel.y1; ++y)
+            for (int x = panel.x0; x < panel.x1; ++x)
+            {
+                const bool in = x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
+                (in ? inside : stray) += match(pic.at(x, y));
+            }
+        EXPECT_GT(inside, (box.x1 - box.x0) * (box.y1 - box.y0) / 12) << "glyphs of line " << line;
+        EXPECT_EQ(stray, 0) << "text colour outside line " << line;
+        EXPECT_GT(box.x1 - box.x0, 300) << "line " << line << " has its whole width of glyphs";
+    }
 
     // the sparks: stopping and clearing the fountain changes the pixels around it
     const auto [fx, fy] = pixel(Vector3(-1.5f, 1.2f, -4), pic);
