@@ -88,12 +88,23 @@ struct Placement
 const engine::Vector3 kWheelPlaces[] = {
     {0.8f, -0.1f, 1.3f}, {-0.8f, -0.1f, 1.3f}, {0.8f, -0.1f, -1.3f}, {-0.8f, -0.1f, -1.3f}};
 
+int gTownPieces = 0; // extra static boxes (walls, kerbs, posts) scattered over the town
+
 void BuildOurs(engine::Scene& s)
 {
     static const Town town;
     static const Placement place;
     engine::GameObject* ground = s.createObject("town");
     ground->addComponent<physics::MeshCollider>()->setMesh(town.vertices, town.indices);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> ux(kX0, kX0 + kSizeX), uz(kZ0, kZ0 + kSizeZ);
+    for (int i = 0; i < gTownPieces; ++i)
+    {
+        engine::GameObject* o = s.createObject("piece");
+        const float x = ux(rng), z = uz(rng);
+        o->transform().setPosition({x, Height(x, z) + 1.0f, z});
+        o->addComponent<physics::BoxCollider>()->setSize({4, 2, 0.3f});
+    }
     for (int i = 0; i < kBodies; ++i)
     {
         engine::GameObject* o = s.createObject("prop");
@@ -135,6 +146,7 @@ void BuildOurs(engine::Scene& s)
 
 void OursStep(benchmark::State& state)
 {
+    gTownPieces = static_cast<int>(state.range(0));
     engine::AppConfig c;
     c.headless = true;
     c.quietLog = true;
@@ -151,6 +163,7 @@ void OursStep(benchmark::State& state)
         world.fixedStep(kStep);
     state.counters["bodies"] = world.bodyCount();
     state.counters["vehicles"] = world.vehicleCount();
+    state.counters["statics"] = world.staticCount();
     engine::Application::Shutdown();
 }
 
@@ -168,7 +181,7 @@ struct Bare
     std::unique_ptr<btTriangleIndexVertexArray> mesh;
     Town town;
 
-    Bare()
+    explicit Bare(int pieces)
     {
         const Placement place;
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -184,6 +197,20 @@ struct Bare
         shapes.push_back(std::move(ground));
         objects.push_back(std::move(go));
 
+        shapes.push_back(std::make_unique<btBoxShape>(btVector3(2.0f, 1.0f, 0.15f)));
+        btCollisionShape* piece = shapes.back().get();
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> ux(kX0, kX0 + kSizeX), uz(kZ0, kZ0 + kSizeZ);
+        for (int i = 0; i < pieces; ++i)
+        {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(piece);
+            const float x = ux(rng), z = uz(rng);
+            o->getWorldTransform().setOrigin(btVector3(x, Height(x, z) + 1.0f, z));
+            world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            objects.push_back(std::move(o));
+        }
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.3f, 0.3f, 0.3f)));
         btCollisionShape* box = shapes.back().get();
         shapes.push_back(std::make_unique<btSphereShape>(0.3f));
@@ -260,7 +287,7 @@ struct Bare
 
 void BareStep(benchmark::State& state)
 {
-    Bare bare;
+    Bare bare(static_cast<int>(state.range(0)));
     for (int i = 0; i < kWarmup; ++i)
         bare.world.stepSimulation(kStep, 0, kStep);
     for (auto _ : state)
@@ -268,7 +295,18 @@ void BareStep(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BareStep)->Name("PhysicsStep/BareBullet")->Unit(benchmark::kMicrosecond)->Iterations(1500);
-BENCHMARK(OursStep)->Name("PhysicsStep/Ours")->Unit(benchmark::kMicrosecond)->Iterations(1500);
+BENCHMARK(BareStep)
+    ->Name("PhysicsStep/BareBullet")
+    ->Arg(0)
+    ->Arg(5000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1500);
+// The second figure of each adds 5000 static town pieces (walls, kerbs, posts).
+BENCHMARK(OursStep)
+    ->Name("PhysicsStep/Ours")
+    ->Arg(0)
+    ->Arg(5000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1500);
 
 BENCHMARK_MAIN();
