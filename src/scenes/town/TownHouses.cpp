@@ -67,7 +67,8 @@ void Furnish(TownContext& c, const Interior& in, int seed)
     const Vector3 sofaAt(r.x1 - 1.0f, f + 0.4f, r.center().y);
     c.meshes.box("plain", sofaAt, {1.0f, 0.8f, 2.6f}, sofa);
     c.solid(sofaAt, {1.0f, 0.8f, 2.6f});
-    const Vector3 table(r.center().x + 1.0f, f + 0.38f, r.center().y);
+    const Vector3 table(r.x1 - 4.5f, f + 0.38f,
+                        r.z0 + 2.0f); // clear of the room's middle, where people stand
     c.meshes.box("wood", table + Vector3(0, 0.35f, 0), {1.6f, 0.08f, 1.0f}, wood);
     for (float dx : {-0.7f, 0.7f})
         for (float dz : {-0.4f, 0.4f})
@@ -250,7 +251,7 @@ void BuildHouses(TownContext& c)
               "Street", false);
         c.meshes.add("roof", GableRoof(r.width(), r.depth(), 1.6f, 0.4f, fg->roofColor, fg->wall),
                      Place({r.center().x, g + fg->height, mid}));
-        c.solid({r.center().x, g + fg->height + 0.4f, mid}, {r.width(), 0.8f, r.depth()});
+        c.solid({r.center().x, g + fg->height + 0.4f, mid}, {r.width(), 0.8f, r.depth()}, "Stone");
         auto* first = c.object("First_garage", garages, {{r.center().x, g, mid}, 0});
         const Color leaf{0.55f, 0.38f, 0.25f, 1};
         HingedLeaf(c, "first_garage_door_1", first, {r.x0 - 0.08f, g + 0.05f, mid - 3.0f}, 0.0f, 2.95f, 2.7f,
