@@ -1,7 +1,6 @@
 // The scenario runner inside one process, against a small scene whose component counts the
 // game's quit handling and saves on quit as the game's owners do.
-#include "app/ScriptRunner.h"
-#include "support/TestApp.h"
+#include "PlayInProcess.h"
 
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
@@ -10,8 +9,6 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <sstream>
 
 namespace
 {
@@ -49,38 +46,10 @@ void BuildTown(engine::Scene& s)
     hidden->setActive(false);
 }
 
-struct Played
+scenarios::Played Play(const std::string& script)
 {
-    int status = -1;
-    std::string out;
-    std::vector<nlohmann::json> lines;
-    int savedCoins = -1;
-};
-
-Played Play(const std::string& script)
-{
-    const std::string dir = testing_support::FreshDir("runner");
-    engine::AppConfig c;
-    c.headless = true;
-    c.dataDir = dir;
-    c.seed = 3;
-    c.seedGiven = true;
-    c.quietLog = true;
-    Application::Start(c);
-    Application::RegisterScene(0, BuildTown);
-    std::ostringstream out;
-    Application::AddService(std::make_shared<app::ScriptRunner>(script, out));
     Keeper::quits = 0;
-    Played p;
-    p.status = Application::Run();
-    p.out = out.str();
-    std::istringstream in(p.out);
-    for (std::string line; std::getline(in, line);)
-        p.lines.push_back(nlohmann::json::parse(line));
-    p.savedCoins = engine::PlayerPrefs::GetInt("saved_coins", -1);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    return p;
+    return scenarios::Play(script, BuildTown);
 }
 
 struct Ending
@@ -98,7 +67,7 @@ class RunEndings : public testing::TestWithParam<Ending>
 TEST_P(RunEndings, CallTheGamesQuitHandlingOnce)
 {
     const Ending& e = GetParam();
-    const Played p = Play(e.script);
+    const scenarios::Played p = Play(e.script);
     EXPECT_EQ(p.status, e.status) << p.out;
     EXPECT_EQ(Keeper::quits, 1) << p.out;
     EXPECT_EQ(p.savedCoins, e.savedCoins) << p.out;
@@ -127,7 +96,7 @@ class CallErrors : public testing::TestWithParam<BadCall>
 
 TEST_P(CallErrors, NameWhatIsMissing)
 {
-    const Played p = Play(GetParam().script);
+    const scenarios::Played p = Play(GetParam().script);
     ASSERT_EQ(p.status, 2) << p.out;
     EXPECT_EQ(p.lines.back()["line"], 1) << p.out;
     EXPECT_NE(p.lines.back()["error"].get<std::string>().find(GetParam().message), std::string::npos)
@@ -146,10 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RunnerInProcess, CallPassesItsArgumentAndTextKeepsItsSpaces)
 {
-    const Played p = Play("call keeper Keeper AddCoins 40\n"
-                          "call keeper Keeper AddCoins -15\n"
-                          "call keeper Keeper Say the garage is open\n"
-                          "expect-log the garage is open\n");
+    const scenarios::Played p = Play("call keeper Keeper AddCoins 40\n"
+                                     "call keeper Keeper AddCoins -15\n"
+                                     "call keeper Keeper Say the garage is open\n"
+                                     "expect-log the garage is open\n");
     ASSERT_EQ(p.status, 0) << p.out;
     EXPECT_EQ(p.savedCoins, 25);
     EXPECT_EQ(p.lines[2]["argument"], "the garage is open");
@@ -157,10 +126,10 @@ TEST(RunnerInProcess, CallPassesItsArgumentAndTextKeepsItsSpaces)
 
 TEST(RunnerInProcess, TeleportMovesTheObjectAndDumpReadsTheWorldPose)
 {
-    const Played p = Play("teleport car 100 21.5 -40 90\n"
-                          "dump car/wheel\n"
-                          "teleport ui_upgradepanel 1 2 3\n"
-                          "dump ui_upgradepanel\n");
+    const scenarios::Played p = Play("teleport car 100 21.5 -40 90\n"
+                                     "dump car/wheel\n"
+                                     "teleport ui_upgradepanel 1 2 3\n"
+                                     "dump ui_upgradepanel\n");
     ASSERT_EQ(p.status, 0) << p.out;
     const auto& wheel = p.lines[1];
     EXPECT_EQ(wheel["path"], "car/wheel");
@@ -178,10 +147,10 @@ TEST(RunnerInProcess, TeleportMovesTheObjectAndDumpReadsTheWorldPose)
 TEST(RunnerInProcess, LogKeepsItsOwnPlaceAndLeavesTheGamesLines)
 {
     engine::Debug::TakeNewLines(); // whatever earlier tests left
-    const Played p = Play("call keeper Keeper Say first words\n"
-                          "log\n"
-                          "call keeper Keeper Say second words\n"
-                          "log\n");
+    const scenarios::Played p = Play("call keeper Keeper Say first words\n"
+                                     "log\n"
+                                     "call keeper Keeper Say second words\n"
+                                     "log\n");
     ASSERT_EQ(p.status, 0) << p.out;
     const std::string firstLog = p.lines[1]["lines"].dump();
     const std::string secondLog = p.lines[3]["lines"].dump();
@@ -216,11 +185,12 @@ TEST(RunnerInProcess, TimedInputsHoldForTheirSecondsAndMayRunInTheBackground)
     Application::RegisterScene(1, [](engine::Scene& s)
                                { s.createObject("stick")->addComponent<StickWatcher>(); });
     StickWatcher::moves.clear();
-    const Played p = Play("scene 1\n"
-                          "joystick 0.5 -0.5 1 &\n" // let go 60 frames later, while the script goes on
-                          "frames 30\n"
-                          "joystick 1 0 0.5\n" // one thumb on the stick: this push takes over
-                          "wait 1\n");
+    const scenarios::Played p =
+        Play("scene 1\n"
+             "joystick 0.5 -0.5 1 &\n" // let go 60 frames later, while the script goes on
+             "frames 30\n"
+             "joystick 1 0 0.5\n" // one thumb on the stick: this push takes over
+             "wait 1\n");
     ASSERT_EQ(p.status, 0) << p.out;
     ASSERT_EQ(p.lines.size(), 5u) << p.out;
     EXPECT_TRUE(p.lines[1]["background"].get<bool>());
