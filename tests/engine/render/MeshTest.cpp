@@ -19,6 +19,7 @@ struct Shape
     const char* name;
     std::function<std::shared_ptr<Mesh>()> make;
     Vector3 size; // expected bounds size
+    friend void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 };
 
 class ClosedShapes : public testing::TestWithParam<Shape>

@@ -44,6 +44,7 @@ struct CullCase
     int layer;
     float layerDistance; // set on the renderer's layer
     bool visible;
+    friend void PrintTo(const CullCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LayerCullDistance : public testing::TestWithParam<CullCase>
