@@ -1,0 +1,184 @@
+// Under a display: the player's car on a street, seen from the chase view and from above.
+// Each picture is saved as PNG (KEL_SHOT_DIR, else the test's temporary folder) and checked
+// where the red car should appear.
+#include "support/TestApp.h"
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "kit/CarBuilder.h"
+#include "kit/CarCamera.h"
+#include "kit/CarController.h"
+#include "kit/GameLink.h"
+#include "physics/Collider.h"
+#include "render/Camera.h"
+#include "render/Environment.h"
+#include "render/Light.h"
+#include "render/Material.h"
+#include "render/MeshRenderer.h"
+#include "render/Screenshot.h"
+#include "render/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace
+{
+
+float gAccel = 0.0f;
+
+void BuildStreet(engine::Scene& s)
+{
+    kit::GameLink link;
+    link.accelFwd = &gAccel;
+    link.controlMode = [] { return kit::ControlMode::Touch; };
+    kit::GameLink::set(link);
+
+    render::Environment::of(s).ambientIntensity = 0.9f;
+    auto* sun = s.createObject("Sun");
+    sun->transform().setEulerAngles({50, 30, 0});
+    sun->addComponent<render::Light>()->setIntensity(1.0f);
+
+    auto grass = render::Material::Create("grass", {0.42f, 0.62f, 0.3f, 1});
+    auto asphalt = render::Material::Create("asphalt", {0.22f, 0.22f, 0.24f, 1});
+    auto line = render::Material::Create("line", {0.95f, 0.95f, 0.9f, 1});
+    auto wall = render::Material::Create("wall", {0.85f, 0.78f, 0.62f, 1});
+    auto roof = render::Material::Create("roof", {0.55f, 0.25f, 0.2f, 1});
+    for (int i = -1; i < 4; ++i)
+    {
+        auto* tile = s.createObject("Ground");
+        tile->transform().setPosition({0, -0.5f, i * 200.0f});
+        tile->addComponent<physics::BoxCollider>()->setSize({200, 1, 200});
+        auto* g = s.createObject("Grass");
+        g->transform().setPosition({0, 0.0f, i * 200.0f});
+        g->addComponent<render::MeshRenderer>(render::Mesh::Plane(200, 200), grass)->setStatic(true);
+        auto* road = s.createObject("Road");
+        road->transform().setPosition({0, 0.01f, i * 200.0f});
+        road->addComponent<render::MeshRenderer>(render::Mesh::Plane(9, 200), asphalt)->setStatic(true);
+    }
+    for (int i = 0; i < 60; ++i)
+    {
+        auto* dash = s.createObject("Dash");
+        dash->transform().setPosition({0, 0.02f, -100.0f + i * 10.0f});
+        dash->addComponent<render::MeshRenderer>(render::Mesh::Box({0.15f, 0.01f, 3.0f}), line)
+            ->setStatic(true);
+    }
+    for (int i = 0; i < 16; ++i)
+        for (float side : {-1.0f, 1.0f})
+        {
+            const float h = 6.0f + (i * 7 % 5) * 2.0f;
+            auto* house = s.createObject("House");
+            house->transform().setPosition({side * 14.0f, h * 0.5f, -40.0f + i * 24.0f});
+            house->addComponent<physics::BoxCollider>()->setSize({10, h, 16});
+            house->addComponent<render::MeshRenderer>(render::Mesh::Box({10, h, 16}), wall)->setStatic(true);
+            auto* top = s.createObject("Roof");
+            top->transform().setPosition({side * 14.0f, h + 0.3f, -40.0f + i * 24.0f});
+            top->addComponent<render::MeshRenderer>(render::Mesh::Box({10.4f, 0.6f, 16.4f}), roof)
+                ->setStatic(true);
+        }
+
+    kit::CarSpec spec;
+    spec.name = "main_game_car";
+    spec.engineSound = false;
+    engine::GameObject* car = kit::BuildCar(s, spec);
+    car->transform().setPosition({-2.0f, 0.05f, 0.0f});
+    car->getComponent<kit::CarController>()->setDriver(kit::Driver::Player);
+
+    auto* cam = s.createObject("Main Camera");
+    cam->setTag("MainCamera");
+    cam->addComponent<render::Camera>()->setFarClip(600.0f);
+    cam->addComponent<kit::CarCamera>()->setTarget(car);
+}
+
+class CarViews : public testing::Test
+{
+protected:
+    std::string dir, shots;
+    std::shared_ptr<render::Window> window;
+
+    void SetUp() override
+    {
+        dir = testing_support::FreshDir("kit-window");
+        const char* env = std::getenv("KEL_SHOT_DIR");
+        shots = env ? env : dir;
+        std::filesystem::create_directories(shots);
+        engine::AppConfig c;
+        c.headless = false;
+        c.dataDir = dir;
+        c.seed = 1;
+        c.seedGiven = true;
+        c.quietLog = true;
+        c.windowWidth = 960;
+        c.windowHeight = 540;
+        engine::Application::Start(c);
+        window = render::Window::Open(c);
+        if (!window)
+        {
+            if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+            FAIL() << "a display is there but no window opened";
+        }
+        engine::Application::RegisterScene(0, BuildStreet);
+        engine::Application::LoadSceneNow(0);
+    }
+    void TearDown() override
+    {
+        engine::Application::Shutdown();
+        window.reset();
+        gAccel = 0.0f;
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            engine::Application::Frame(1.0f / 60.0f);
+    }
+    // the share of reddish pixels in a box around where a world point appears
+    float redAround(const engine::Vector3& world, int half)
+    {
+        int w = 0, h = 0;
+        std::vector<uint8_t> px;
+        EXPECT_TRUE(render::Screenshot::capture(w, h, px));
+        const engine::Vector3 v = render::Camera::main()->worldToViewportPoint(world);
+        const int cx = static_cast<int>(v.x * w), cy = static_cast<int>((1.0f - v.y) * h);
+        int red = 0, all = 0;
+        for (int y = cy - half; y <= cy + half; ++y)
+            for (int x = cx - half; x <= cx + half; ++x)
+                if (x >= 0 && y >= 0 && x < w && y < h)
+                {
+                    const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+                    ++all;
+                    if (p[0] > 110 && p[0] > p[1] * 1.8f && p[0] > p[2] * 1.8f) ++red;
+                }
+        return all ? static_cast<float>(red) / all : 0.0f;
+    }
+};
+
+TEST_F(CarViews, ChaseViewAndTopView)
+{
+    gAccel = 1.0f;
+    frames(150); // driving up the street at speed
+    gAccel = 0.3f;
+    auto* car = engine::Find("main_game_car");
+    auto* cam = engine::FindObjectOfType<kit::CarCamera>();
+    ASSERT_TRUE(car && cam);
+    EXPECT_GT(car->getComponent<kit::CarController>()->speedKmh(), 30.0f);
+    frames(2);
+    ASSERT_TRUE(render::Screenshot::save(shots + "/kit_chase_view.png"));
+    EXPECT_GT(redAround(car->transform().transformPoint({0.0f, 0.6f, -1.96f}), 10), 0.4f)
+        << "the red car sits in the middle of the chase view";
+
+    cam->nextView(); // bonnet
+    frames(2);
+    ASSERT_TRUE(render::Screenshot::save(shots + "/kit_bonnet_view.png"));
+    cam->nextView(); // far chase
+    cam->nextView(); // top
+    EXPECT_EQ(cam->viewIndex, 3);
+    frames(2);
+    ASSERT_TRUE(render::Screenshot::save(shots + "/kit_top_view.png"));
+    EXPECT_GT(redAround(car->transform().position() + engine::Vector3(0, 1.4f, 0), 4), 0.4f)
+        << "seen from above, the roof is in the middle";
+}
+
+} // namespace
