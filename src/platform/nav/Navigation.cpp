@@ -60,6 +60,7 @@ bool Navigation::build(const NavMeshGeometry& geometry)
     triedBuild_ = true;
     sourcesChanged_ = false;
     resetCrowd(); // the crowd points into the old mesh
+    triangulated_ = false;
     const bool ok = mesh_.build(geometry, settings_, cache_ ? CacheDir() : std::string());
     if (ok)
         engine::Debug::Log("Navigation: " + std::to_string(mesh_.tileCount()) + " tiles, " +
@@ -86,10 +87,15 @@ bool Navigation::samplePosition(const Vector3& point, float maxDistance, int are
     return mesh_.samplePosition(point, maxDistance, areaMask, hit);
 }
 
-NavMeshTriangulation Navigation::triangulation()
+const NavMeshTriangulation& Navigation::triangulation()
 {
     ensureBuilt();
-    return mesh_.triangulation();
+    if (!triangulated_)
+    {
+        triangulation_ = mesh_.triangulation();
+        triangulated_ = true;
+    }
+    return triangulation_;
 }
 
 int Navigation::agentCount() const
@@ -240,7 +246,11 @@ void Navigation::animate(float dt)
                 d += engine::Distance(from, c);
                 from = c;
             }
-            if (d <= std::max(a->stoppingDistance_, 0.05f))
+            // A partial path ends short of the goal; the crowd replans from there, so that is no arrival.
+            const Vector3 end(ag->cornerVerts[(ag->ncorners - 1) * 3],
+                              ag->cornerVerts[(ag->ncorners - 1) * 3 + 1],
+                              ag->cornerVerts[(ag->ncorners - 1) * 3 + 2]);
+            if (d <= std::max(a->stoppingDistance_, 0.05f) && engine::Distance(end, a->target_) < 0.5f)
             {
                 a->arrived_ = true;
                 crowd_->resetMoveTarget(a->crowdIndex_);
@@ -275,10 +285,11 @@ bool SamplePosition(const Vector3& point, float maxDistance, int areaMask, NavMe
     return s->system<Navigation>().samplePosition(point, maxDistance, areaMask, hit);
 }
 
-NavMeshTriangulation CalculateTriangulation()
+const NavMeshTriangulation& CalculateTriangulation()
 {
+    static const NavMeshTriangulation none;
     engine::Scene* s = engine::Application::activeScene();
-    return s ? s->system<Navigation>().triangulation() : NavMeshTriangulation{};
+    return s ? s->system<Navigation>().triangulation() : none;
 }
 
 } // namespace nav

@@ -43,7 +43,7 @@ public:
     static std::string CacheDir(); // <data dir>/navcache
 
     bool samplePosition(const Vector3& point, float maxDistance, int areaMask, NavMeshHit& hit);
-    NavMeshTriangulation triangulation();
+    const NavMeshTriangulation& triangulation(); // worked out once per build
 
     dtCrowd* crowd() { return crowd_; } // null until the mesh and an agent exist
     int agentCount() const;
@@ -59,6 +59,8 @@ private:
     engine::Scene& scene_;
     NavMeshSettings settings_;
     NavMesh mesh_;
+    NavMeshTriangulation triangulation_;
+    bool triangulated_ = false;
     bool sourcesChanged_ = false;
     bool triedBuild_ = false;
     bool cache_ = true;
@@ -69,6 +71,6 @@ private:
 
 // On the active scene's navigation.
 bool SamplePosition(const Vector3& point, float maxDistance, int areaMask, NavMeshHit& hit);
-NavMeshTriangulation CalculateTriangulation();
+const NavMeshTriangulation& CalculateTriangulation(); // empty without a mesh
 
 } // namespace nav

@@ -257,3 +257,28 @@ TEST(NavMesh, SceneWithoutWalkableGeometryAnswersNothing)
     EXPECT_FALSE(agent->setDestination(Vector3(5, 0, 0)));
     EXPECT_EQ(agent->transform().position(), Vector3(0));
 }
+
+TEST(NavMeshAgent, AnUnreachableGoalLeadsAsNearAsTheGroundGoesAndThenStill)
+{
+    TestApp app(
+        [](engine::Scene& s)
+        {
+            s.createObject("Ground")->addComponent<nav::NavMeshSource>()->setBox(Vector3(0, -0.5f, 0),
+                                                                                 Vector3(40, 1, 40));
+            // A raised platform with no steps: walkable on top, out of reach from the ground.
+            s.createObject("Platform")
+                ->addComponent<nav::NavMeshSource>()
+                ->setBox(Vector3(12, 1.5f, 12), Vector3(6, 3, 6));
+            s.system<nav::Navigation>().build();
+        },
+        "nav");
+    auto* agent = AddWalker(app.scene(), Vector3(-10, 0, -10));
+    app.frames(1);
+    ASSERT_TRUE(agent->setDestination(Vector3(12, 3, 12)));
+    app.seconds(20.0f);
+    const Vector3 p = agent->transform().position();
+    EXPECT_NEAR(p.y, 0.0f, 0.3f);
+    EXPECT_LT(engine::Distance(Vector3(p.x, 0, p.z), Vector3(12, 0, 12)), 4.5f); // at the platform's foot
+    EXPECT_LT(engine::Magnitude(agent->desiredVelocity()), 0.1f);
+    EXPECT_FALSE(agent->pathPending());
+}
