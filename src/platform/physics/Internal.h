@@ -153,7 +153,8 @@ struct WorldImpl
     void removeCharacterJoint(CharacterJoint* j);
 
     // The step.
-    void sync(); // structure and moved transforms into Bullet, before a step or a query
+    void sync();          // structure and moved transforms into Bullet, before a step
+    void syncStructure(); // new, removed and resized colliders and bodies, before a query too
     void step(float dt);
     void writePoses();
     void gatherContacts();

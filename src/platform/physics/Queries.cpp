@@ -45,7 +45,7 @@ bool World::raycast(const engine::Vector3& origin, const engine::Vector3& direct
 {
     const float len = glm::length(direction);
     if (len < 1e-9f || !(maxDistance > 0.0f)) return false;
-    impl_->sync();
+    impl_->syncStructure();
     const float dist = std::min(maxDistance, kFar);
     const btVector3 from = ToBt(origin), to = ToBt(origin + direction / len * dist);
     struct Callback : btCollisionWorld::ClosestRayResultCallback
@@ -80,7 +80,7 @@ bool World::sphereCast(const engine::Vector3& origin, float radius, const engine
 {
     const float len = glm::length(direction);
     if (len < 1e-9f || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
-    impl_->sync();
+    impl_->syncStructure();
     const float dist = std::min(maxDistance, kFar);
     const btVector3 from = ToBt(origin), to = ToBt(origin + direction / len * dist);
     struct Callback : btCollisionWorld::ClosestConvexResultCallback
@@ -119,7 +119,7 @@ void World::overlapSphere(const engine::Vector3& center, float radius, std::vect
 {
     out.clear();
     if (!(radius > 0.0f)) return;
-    impl_->sync();
+    impl_->syncStructure();
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);

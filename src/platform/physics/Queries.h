@@ -1,4 +1,6 @@
-// Ray and sphere casts and sphere overlaps against the active scene's physics world.
+// Ray and sphere casts and sphere overlaps against the active scene's physics world. Colliders
+// added, removed or resized are seen at once; objects the game moved are seen where the last
+// physics step left them until the next step (a cast never costs a pass over the whole town).
 #pragma once
 
 #include "physics/Layers.h"

@@ -216,11 +216,13 @@ engine::Quaternion Rigidbody::rotation() const
 
 void Rigidbody::movePosition(const engine::Vector3& p)
 {
-    transform().setPosition(p); // the body follows at the next step: kinematic ones sweep there
+    glide_ = true;
+    transform().setPosition(p); // the body follows at the next step
 }
 
 void Rigidbody::moveRotation(const engine::Quaternion& q)
 {
+    glide_ = true;
     transform().setRotation(q);
 }
 

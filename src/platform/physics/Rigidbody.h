@@ -51,9 +51,9 @@ public:
 
     engine::Vector3 position() const; // the simulated pose at the last step
     engine::Quaternion rotation() const;
-    void movePosition(const engine::Vector3& p); // kinematic: glide there during the next step
-    void moveRotation(const engine::Quaternion& q);
-    engine::Vector3 interpolatedPosition() const; // between the last two steps, for rendering
+    void movePosition(const engine::Vector3& p);    // kinematic: sweep there during the next step
+    void moveRotation(const engine::Quaternion& q); // (setting the transform teleports instead)
+    engine::Vector3 interpolatedPosition() const;   // between the last two steps, for rendering
     engine::Quaternion interpolatedRotation() const;
 
     engine::Vector3 centerOfMass() const; // local; the colliders' centroid unless set
@@ -78,6 +78,7 @@ private:
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
     float sleepThreshold_ = 0.8f; // Bullet's own default
+    bool glide_ = false;          // the next move of a kinematic body sweeps instead of teleporting
     bool comSet_ = false;
     engine::Vector3 com_{0.0f};
     engine::Vector3 pendingVelocity_{0.0f}; // kept until the body is built

@@ -560,7 +560,7 @@ void WorldImpl::syncStatic(Body& b)
     b.seenVersion = c->transform().version();
 }
 
-void WorldImpl::sync()
+void WorldImpl::syncStructure()
 {
     for (int pass = 0; pass < 2 && structureDirty; ++pass)
     {
@@ -585,9 +585,14 @@ void WorldImpl::sync()
     }
     if (vehiclesDirty) buildVehicles();
     if (jointsDirty) buildJoints();
+}
 
-    // Transforms moved by the game since the last step: dynamic bodies teleport, kinematic ones
-    // glide there during the step (Bullet takes their velocity from the move), statics follow.
+void WorldImpl::sync()
+{
+    syncStructure();
+    // Transforms moved by the game since the last step: bodies teleport, except kinematic ones
+    // moved by movePosition, which glide there during the step (Bullet takes their velocity from
+    // the move, so they push what is in the way); statics follow.
     for (auto& bp : bodies)
     {
         Body& b = *bp;
@@ -596,7 +601,9 @@ void WorldImpl::sync()
         const engine::Quaternion rot = b.transform->rotation();
         const btTransform to(ToBt(rot), ToBt(b.transform->position() + rot * b.com));
         r->setWorldTransform(to);
-        if (!b.kinematic())
+        const bool glide = b.kinematic() && b.rigidbody->glide_;
+        b.rigidbody->glide_ = false;
+        if (!glide)
         {
             r->setInterpolationWorldTransform(to);
             r->activate(true);
@@ -608,17 +615,7 @@ void WorldImpl::sync()
     }
     for (size_t i = 0; i < movers.size(); ++i)
         if (movers[i]->transform->version() != movers[i]->seenVersion) syncStatic(*movers[i]);
-    if (structureDirty) // a static changed scale: place it again
-    {
-        std::vector<Collider*> todo;
-        todo.swap(dirtyColliders);
-        for (Collider* c : todo)
-            place(c);
-        structureDirty = false;
-        for (auto& b : bodies)
-            if (b->dirty) structureDirty = true;
-        if (structureDirty) sync();
-    }
+    if (structureDirty) syncStructure(); // a static changed scale: placed again with its new size
 }
 
 // --- vehicles ------------------------------------------------------------------------------

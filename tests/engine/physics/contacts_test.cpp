@@ -138,3 +138,33 @@ TEST(Contacts, ChildCollidersOfABodyMoveWithItAsOne)
     EXPECT_EQ(hit.gameObject->name(), "right");
     EXPECT_EQ(hit.rigidbody, cart->getComponent<physics::Rigidbody>());
 }
+
+// Sweeps its kinematic body along x at 5 m/s, as a train or a sliding door is moved.
+struct Sweeper : engine::Component
+{
+    void FixedUpdate() override
+    {
+        auto* rb = gameObject().getComponent<physics::Rigidbody>();
+        rb->movePosition(rb->position() + Vector3(0.1f, 0, 0));
+    }
+};
+
+TEST(Contacts, AKinematicBodySweptByMovePositionPushesWhatIsInTheWay)
+{
+    GameObject* ball = nullptr;
+    TestApp app(
+        [&](Scene& s)
+        {
+            Ground(s);
+            GameObject* pusher = s.createObject("pusher");
+            pusher->transform().setPosition({-2, 0.5f, 0});
+            pusher->addComponent<physics::BoxCollider>();
+            pusher->addComponent<physics::Rigidbody>()->setKinematic(true);
+            pusher->addComponent<Sweeper>();
+            ball = Ball(s, "ball", {0, 0.5f, 0});
+        },
+        "phys");
+    Steps(app, 40);
+    EXPECT_GT(ball->transform().position().x, 1.5f);
+    EXPECT_GT(ball->getComponent<physics::Rigidbody>()->velocity().x, 3.0f);
+}
