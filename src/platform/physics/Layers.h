@@ -1,4 +1,6 @@
 // Which layers collide with which: a 32 × 32 matrix, all on at start. Layers are GameObject::layer().
+// Set it up before the scene is built: keeping two layers apart takes effect at the next step,
+// but letting them meet again only affects objects that come together after the change.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,7 @@ public:
     static constexpr uint32_t kAll = 0xffffffffu;                        // a mask of every layer
     static constexpr uint32_t kDefaultRaycast = ~(1u << kIgnoreRaycast); // what casts see by default
 
-    static void setCollision(int a, int b, bool collide); // both ways; takes effect at the next step
+    static void setCollision(int a, int b, bool collide); // both ways
     static bool collides(int a, int b);                   // false for layers outside 0..31
     static uint32_t collisionMask(int layer);             // the layers this one collides with
     static void Reset();                                  // everything collides again
