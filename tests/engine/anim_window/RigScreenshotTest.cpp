@@ -190,3 +190,67 @@ TEST_F(RigWindow, WalkingRunningCrouchedAndDancingPeople)
         animator->setSpeed(1.0f);
     }
 }
+
+// Every pedestrian action in one row, each held at a telling moment.
+TEST_F(RigWindow, PedestrianActionsInARow)
+{
+    struct Action
+    {
+        const char* state;
+        float time;
+    };
+    const Action actions[] = {{"Hello", 0.5f},  {"Refuse", 0.45f},   {"Angry1", 0.5f},
+                              {"Angry2", 0.5f}, {"Drink", 0.5f},     {"PhoneLook", 2.0f},
+                              {"PickUp", 0.5f}, {"FallDown", 0.35f}, {"Sweeping", 1.25f},
+                              {"Talk2", 3.3f},  {"Airborne", 0.0f},  {"Landing", 0.5f}};
+    engine::Scene& s = scene();
+    for (const char* n : {"Person_walk", "Person_run", "Person_crouch", "Person_dance"})
+        s.find(n)->setActive(false);
+    std::vector<anim::Animator*> animators;
+    int slot = 0;
+    for (const Action& a : actions)
+    {
+        // Two rows of six facing the camera, the second row behind and between the first.
+        auto* o = s.createObject(std::string("Actor_") + a.state);
+        const int row = slot / 6, col = slot % 6;
+        o->transform().setPosition({-5.0f + col * 2.0f + row * 1.0f, 0, -row * 3.0f});
+        o->transform().setEulerAngles({0, 200, 0});
+        ++slot;
+        o->addComponent<anim::HumanoidRig>();
+        auto* animator = o->addComponent<anim::Animator>();
+        animator->setRuntimeAnimatorController(anim::PedestrianController());
+        animator->setApplyRootMotion(false);
+        if (std::string(a.state) == "Airborne")
+        {
+            animator->SetBool("OnGround", false);
+            animator->SetFloat("Jump", 4.0f);
+            animator->SetFloat("JumpLeg", 1.0f);
+        }
+        animators.push_back(animator);
+    }
+    frames(1);
+    for (size_t i = 0; i < animators.size(); ++i)
+    {
+        animators[i]->Play(actions[i].state, 0, actions[i].time);
+        animators[i]->setSpeed(0.0f);
+    }
+    look({0.5f, 2.4f, -15.0f}, {0.5f, 0.5f, -1.5f});
+    frames(3);
+    const std::string png = std::string(KEL_BINARY_DIR) + "/anim_rig_actions.png";
+    ASSERT_TRUE(render::Screenshot::save(png));
+    for (size_t i = 0; i < animators.size(); ++i)
+        EXPECT_TRUE(animators[i]->GetCurrentAnimatorStateInfo(0).IsName(actions[i].state))
+            << actions[i].state;
+    // Lying on the ground puts the head low; picking up brings it below shoulder height.
+    auto head = [&](const char* state)
+    {
+        return s.find(std::string("Actor_") + state)
+            ->getComponent<anim::HumanoidRig>()
+            ->bone(anim::Bone::Head)
+            ->position()
+            .y;
+    };
+    EXPECT_LT(head("FallDown"), 0.6f);
+    EXPECT_LT(head("PickUp"), 1.3f);
+    EXPECT_GT(head("Hello"), 1.5f);
+}
