@@ -22,9 +22,9 @@ struct GameRun
     std::vector<nlohmann::json> lines; // stdout, one result per line
 };
 
-// kelmirad --headless --quiet --script FILE --data-dir DIR [extra...]; a fresh data dir unless given.
+// kelmirad [--headless] --quiet --script FILE --data-dir DIR [extra...]; a fresh data dir unless given.
 inline GameRun RunScript(const std::string& script, std::vector<std::string> extra = {},
-                         std::string dataDir = {})
+                         std::string dataDir = {}, bool headless = true)
 {
     const bool ownDir = dataDir.empty();
     if (ownDir) dataDir = testing_support::FreshDir("scenario");
@@ -33,7 +33,8 @@ inline GameRun RunScript(const std::string& script, std::vector<std::string> ext
     std::ofstream(file, std::ios::binary) << script;
 
     std::vector<std::string> args = {
-        KEL_BINARY_DIR "/kelmirad", "--headless", "--quiet", "--script", file, "--data-dir", dataDir};
+        KEL_BINARY_DIR "/kelmirad", "--quiet", "--script", file, "--data-dir", dataDir};
+    if (headless) args.insert(args.begin() + 1, "--headless");
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args)

@@ -165,4 +165,40 @@ TEST(Runner, TwoHeadlessRunsWithOneSeedPrintTheSame)
     EXPECT_EQ(a.out, b.out);
 }
 
+TEST(Runner, TheExampleScriptsRunToTheirEnd)
+{
+    // the README's examples: each runs headless without an error
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(KEL_SOURCE_DIR "/content/scripts"))
+    {
+        if (entry.path().extension() != ".script") continue;
+        ++seen;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto run = RunScript(text, {"--seed", "1"});
+        EXPECT_EQ(run.status, 0) << entry.path() << "\n" << run.out;
+        for (const auto& l : run.lines)
+            EXPECT_FALSE(l.contains("error")) << entry.path() << ": " << l.dump();
+    }
+    EXPECT_GE(seen, 2);
+}
+
+TEST(Runner, ScreenshotInAWindowRunWritesAPicture)
+{
+#ifdef KEL_SANITIZE
+    GTEST_SKIP() << "the GL driver is out of the sanitizers' sight";
+#endif
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const std::string dir = testing_support::FreshDir("scenario-shot");
+    const std::string shot = dir + "/shot.png";
+    const auto run = RunScript("frames 3\nscreenshot " + shot + "\n", {"--window", "320x180"}, dir, false);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.lines.back()["file"], shot);
+    std::ifstream png(shot, std::ios::binary);
+    char magic[8] = {};
+    png.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
