@@ -251,8 +251,8 @@ void WorldImpl::addRigidbody(Rigidbody* rb)
     rb->body_ = b.get();
     bodies.push_back(std::move(b));
     // the colliders below it now belong to it, and triggers below it ride on it
-    for (Collider* c : colliders)
-        if (c->transform().isChildOf(&rb->transform())) colliderChanged(c);
+    for (Collider* c : rb->gameObject().getComponentsInChildren<Collider>(true))
+        if (c->world_) colliderChanged(c);
     orderDirty = structureDirty = vehiclesDirty = jointsDirty = true;
 }
 
@@ -264,8 +264,8 @@ void WorldImpl::removeRigidbody(Rigidbody* rb)
     std::vector<Collider*> homeless = b->colliders;
     for (Collider* c : homeless)
         colliderChanged(c);
-    for (Collider* c : colliders)
-        if (c->home_ && c->home_->kind == Body::Kind::Trigger && c->home_->rigidbody == rb)
+    for (Collider* c : rb->gameObject().getComponentsInChildren<Collider>(true))
+        if (c->world_ && c->home_ && c->home_->kind == Body::Kind::Trigger && c->home_->rigidbody == rb)
             colliderChanged(c);
     for (Collider* c : b->colliders)
         c->home_ = nullptr;
