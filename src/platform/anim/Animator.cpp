@@ -49,6 +49,10 @@ void Animator::setRuntimeAnimatorController(ControllerPtr c)
             vel.push_back(dv);
         }
     controller_ = std::move(c);
+    motions_.clear();
+    if (controller_)
+        for (const State& st : controller_->states())
+            motions_.push_back(MotionLibrary::Find(st.motion));
     values_ = std::move(values);
     dampVelocity_ = std::move(vel);
     layer_ = Layer{};
@@ -333,7 +337,7 @@ void Animator::update(float dt)
     auto sample = [&](int state, float time, float seconds, float weight)
     {
         MotionSample s;
-        s.motion = MotionLibrary::Find(controller_->states()[state].motion);
+        s.motion = motions_[state];
         s.time = MotionTime{time, seconds};
         s.weight = weight;
         samples_.push_back(s);

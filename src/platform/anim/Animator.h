@@ -95,6 +95,7 @@ private:
     void advance(float dt);
 
     ControllerPtr controller_;
+    std::vector<const Motion*> motions_; // per state, looked up once per controller
     std::vector<float> values_;
     std::vector<float> dampVelocity_;
     Layer layer_;

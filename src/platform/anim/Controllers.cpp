@@ -125,4 +125,15 @@ ControllerPtr PoseController(const std::string& motion)
     return c;
 }
 
+ControllerPtr SpinController()
+{
+    static const ControllerPtr shared = []
+    {
+        auto c = std::make_shared<AnimatorController>("Spin");
+        c->addState("Spin", "Spin");
+        return ControllerPtr(c);
+    }();
+    return shared;
+}
+
 } // namespace anim

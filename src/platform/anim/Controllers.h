@@ -22,5 +22,7 @@ ControllerPtr PedestrianController();
 // One looping motion with the third-person parameters, for scripted poses ("MissionComplete",
 // "Dance1", "Talk3" …), so that the character's own parameter writes still land.
 ControllerPtr PoseController(const std::string& motion);
+// A pickup's idle: turning 90 degrees a second and bobbing (root motion, so keep it on).
+ControllerPtr SpinController();
 
 } // namespace anim

@@ -1,7 +1,7 @@
-// The humanoid motion library. Locomotion plants its feet with two-bone leg reach so that the
-// stride matches the root motion; gestures, dances and actions lay arm and body curves over a
-// breathing idle. "Forward" maps to gait and speed: 0 stands, 0.5 walks at 1.5 m/s, 1 runs at
-// 4.5 m/s, linear between; "Turn" (radians) leans the body into the turn and turns the root.
+// The motion library: the humanoid's motions and a spin for pickups. Locomotion plants its feet with two-bone
+// leg reach so that the stride matches the root motion; gestures, dances and actions lay arm and body curves
+// over a breathing idle. "Forward" maps to gait and speed: 0 stands, 0.5 walks at 1.5 m/s, 1 runs at 4.5 m/s,
+// linear between; "Turn" (radians) leans the body into the turn and turns the root.
 #include "anim/Animator.h"
 #include "anim/Motion.h"
 
@@ -588,6 +588,14 @@ void RegisterHumanoid()
     r["Dance2"] = Overlay(1.2f, false, Dance2);
     r["Dance3"] = Overlay(2.0f, false, Dance3);
     r["MissionComplete"] = Overlay(1.4f, false, Victory);
+
+    // For props rather than people: a pickup turning on the spot and bobbing 10 cm.
+    Motion spin;
+    spin.length = [](const Animator&) { return 2.0f; };
+    spin.turnRate = [](const Animator&, const MotionTime&) { return 90.0f; };
+    spin.velocity = [](const Animator&, const MotionTime& t)
+    { return Vector3(0.0f, 0.1f * kPi * std::cos(kPi * t.seconds), 0.0f); };
+    r["Spin"] = spin;
     static void (*const talks[8])(const MotionTime&, float, Pose&) = {
         [](const MotionTime& t, float e, Pose& p) { Talk(t, e, p, 1); },
         [](const MotionTime& t, float e, Pose& p) { Talk(t, e, p, 2); },

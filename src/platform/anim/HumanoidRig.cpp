@@ -7,7 +7,9 @@
 #include "render/Mesh.h"
 #include "render/MeshRenderer.h"
 
+#include <cmath>
 #include <cstring>
+#include <map>
 
 namespace anim
 {
@@ -53,11 +55,19 @@ engine::Matrix4 At(const Vector3& p)
     return engine::TRS(p, engine::Quaternion(1, 0, 0, 0), Vector3(1.0f));
 }
 
-std::shared_ptr<render::Mesh> PartMesh(Bone b, float s)
+constexpr int kHairPart = kBoneCount;
+
+std::shared_ptr<render::Mesh> PartMesh(int part, float s)
 {
     using render::Mesh;
     auto m = std::make_shared<Mesh>();
-    switch (b)
+    if (part == kHairPart)
+    {
+        m->append(*Mesh::Sphere(0.122f * s, 16, 12), At(Vector3(0, 0.145f, -0.015f) * s));
+        m->markChanged();
+        return m;
+    }
+    switch (static_cast<Bone>(part))
     {
     case Bone::Hips:
         m->append(*Mesh::Box(Vector3(0.32f, 0.21f, 0.2f) * s), At(Vector3(0, 0.0f, 0) * s));
@@ -106,6 +116,17 @@ std::shared_ptr<render::Mesh> PartMesh(Bone b, float s)
     return m;
 }
 
+// Body parts of one size are shared by every person of that height while any of them lives.
+std::shared_ptr<render::Mesh> SharedPart(int part, float s)
+{
+    static std::map<std::pair<int, int>, std::weak_ptr<render::Mesh>> cache;
+    const std::pair<int, int> key(part, static_cast<int>(std::lround(s * 1000.0f)));
+    if (auto m = cache[key].lock()) return m;
+    auto m = PartMesh(part, s);
+    cache[key] = m;
+    return m;
+}
+
 } // namespace
 
 const char* BoneName(Bone b)
@@ -145,6 +166,16 @@ void HumanoidRig::build()
 {
     const float s = look_.height / 1.8f;
     engine::Scene& sc = scene();
+    // One material per colour of this person, so that a script can recolour a shirt alone.
+    std::shared_ptr<render::Material> skin, hair, shirt, trousers, shoes;
+    if (look_.visuals)
+    {
+        skin = render::Material::Create("Skin", look_.skin);
+        hair = render::Material::Create("Hair", look_.hair);
+        shirt = render::Material::Create("Shirt", look_.shirt);
+        trousers = render::Material::Create("Trousers", look_.trousers);
+        shoes = render::Material::Create("Shoes", look_.shoes);
+    }
     for (const BoneSpec& spec : kSpecs)
     {
         const int i = static_cast<int>(spec.bone);
@@ -160,7 +191,7 @@ void HumanoidRig::build()
             o->transform().setLocalPosition(rest_[i]);
             if (look_.visuals)
             {
-                engine::Color c = look_.shirt;
+                std::shared_ptr<render::Material> m = shirt;
                 switch (spec.bone)
                 {
                 case Bone::Hips:
@@ -168,37 +199,27 @@ void HumanoidRig::build()
                 case Bone::RightUpperLeg:
                 case Bone::LeftLowerLeg:
                 case Bone::RightLowerLeg:
-                    c = look_.trousers;
+                    m = trousers;
                     break;
                 case Bone::Neck:
+                case Bone::Head:
                 case Bone::LeftLowerArm:
                 case Bone::RightLowerArm:
                 case Bone::LeftHand:
                 case Bone::RightHand:
-                    c = look_.skin;
+                    m = skin;
                     break;
                 case Bone::LeftFoot:
                 case Bone::RightFoot:
-                    c = look_.shoes;
+                    m = shoes;
                     break;
                 default:
                     break;
                 }
-                o->addComponent<render::MeshRenderer>(PartMesh(spec.bone, s),
-                                                      render::Material::Create(kNames[i], c));
-                if (spec.bone == Bone::Head)
-                {
-                    // Face and hair: a skin head with a cap of hair above and behind it.
-                    o->getComponent<render::MeshRenderer>()->setMaterial(
-                        render::Material::Create("Face", look_.skin));
-                    auto* hair = sc.createObject("Hair", &o->transform());
-                    auto cap = std::make_shared<render::Mesh>();
-                    cap->append(*render::Mesh::Sphere(0.122f * s, 16, 12),
-                                At(Vector3(0, 0.145f, -0.015f) * s));
-                    cap->markChanged();
-                    hair->addComponent<render::MeshRenderer>(cap,
-                                                             render::Material::Create("Hair", look_.hair));
-                }
+                o->addComponent<render::MeshRenderer>(SharedPart(i, s), m);
+                if (spec.bone == Bone::Head) // a cap of hair above and behind the face
+                    sc.createObject("Hair", &o->transform())
+                        ->addComponent<render::MeshRenderer>(SharedPart(kHairPart, s), hair);
             }
         }
         else

@@ -357,3 +357,22 @@ TEST(HumanoidRig, CrouchAndFallingDownLowerTheBody)
     app.seconds(3.0f);
     EXPECT_NEAR(p.rig->bone(anim::Bone::Head)->position().y, standing, 0.05f);
 }
+
+TEST(Animator, APickupSpinsAndBobsInPlace)
+{
+    TestApp app({}, "anim");
+    auto* o = app.scene().createObject("Coin");
+    o->transform().setPosition(Vector3(3, 20, 4));
+    o->addComponent<anim::Animator>()->setRuntimeAnimatorController(anim::SpinController());
+    app.frames(1);
+    float top = 0.0f;
+    for (int i = 0; i < 120; ++i)
+    {
+        app.frames(1);
+        top = std::max(top, o->transform().position().y - 20.0f);
+    }
+    EXPECT_NEAR(top, 0.1f, 0.01f);
+    EXPECT_NEAR(o->transform().position().y, 20.0f, 0.01f); // a whole bob: back where it was
+    EXPECT_NEAR(o->transform().position().x, 3.0f, 1e-4f);
+    EXPECT_NEAR(o->transform().eulerAngles().y, 180.0f, 2.0f); // two seconds at 90 a second
+}
