@@ -262,9 +262,8 @@ void CarController::drive(float dt)
             else
                 w.setGrip(baseRearGrip_);
         }
-        // at a crawl the hand brake holds the car like a parking brake
-        if (hand_ && speed < 4.0f)
-            brakeTorque = std::max(brakeTorque, handBrakeTorque), motor = front ? motor : 0.0f;
+        // at a crawl the hand brake holds all four wheels, like a parking brake
+        if (hand_ && speed < 4.0f) brakeTorque = std::max(brakeTorque, handBrakeTorque);
         w.setBrakeTorque(brakeTorque);
         w.setMotorTorque(brakeTorque > 0.0f ? 0.0f : motor);
     }
