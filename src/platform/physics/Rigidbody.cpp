@@ -1,8 +1,11 @@
 #include "physics/Internal.h"
 
+#include "engine/Debug.h"
 #include "engine/Time.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace physics
 {
@@ -81,6 +84,14 @@ btRigidBody* Live(const Body* b)
 {
     return b ? b->rigid() : nullptr;
 }
+
+// One bad number would spread through every body it touches: it is refused at the door.
+bool Finite(const engine::Vector3& v, const Rigidbody& rb, const char* what)
+{
+    if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return true;
+    engine::Debug::LogWarning(std::string("ignored a non-finite ") + what + " on " + rb.gameObject().name());
+    return false;
+}
 } // namespace
 
 engine::Vector3 Rigidbody::velocity() const
@@ -91,6 +102,7 @@ engine::Vector3 Rigidbody::velocity() const
 
 void Rigidbody::setVelocity(const engine::Vector3& v)
 {
+    if (!Finite(v, *this, "velocity")) return;
     pendingVelocity_ = v;
     if (btRigidBody* r = Live(body_); r && !kinematic_)
     {
@@ -107,6 +119,7 @@ engine::Vector3 Rigidbody::angularVelocity() const
 
 void Rigidbody::setAngularVelocity(const engine::Vector3& w)
 {
+    if (!Finite(w, *this, "angular velocity")) return;
     pendingAngular_ = freezeRotation_ ? engine::Vector3(0.0f) : w;
     if (btRigidBody* r = Live(body_); r && !kinematic_)
     {
@@ -124,7 +137,7 @@ engine::Vector3 Rigidbody::pointVelocity(const engine::Vector3& p) const
 
 void Rigidbody::addForce(const engine::Vector3& f, ForceMode mode)
 {
-    if (kinematic_) return;
+    if (kinematic_ || !Finite(f, *this, "force")) return;
     btRigidBody* r = Live(body_);
     switch (mode)
     {
@@ -157,6 +170,7 @@ void Rigidbody::addRelativeForce(const engine::Vector3& localF, ForceMode mode)
 
 void Rigidbody::addForceAtPosition(const engine::Vector3& f, const engine::Vector3& p, ForceMode mode)
 {
+    if (!Finite(f, *this, "force") || !Finite(p, *this, "force position")) return;
     btRigidBody* r = Live(body_);
     if (!r || kinematic_)
     {
@@ -184,6 +198,7 @@ void Rigidbody::addForceAtPosition(const engine::Vector3& f, const engine::Vecto
 
 void Rigidbody::addTorque(const engine::Vector3& t, ForceMode mode)
 {
+    if (!Finite(t, *this, "torque")) return;
     btRigidBody* r = Live(body_);
     if (!r || kinematic_ || freezeRotation_) return;
     switch (mode)

@@ -554,7 +554,10 @@ void WorldImpl::syncStatic(Body& b)
         return;
     }
     btCollisionObject* o = b.object.get();
-    o->setWorldTransform(colliderWorld(*c));
+    const btTransform to = colliderWorld(*c);
+    b.seenVersion = c->transform().version();
+    if (!std::isfinite(to.getOrigin().length2())) return; // a broken pose: it stays where it was
+    o->setWorldTransform(to);
     o->setInterpolationWorldTransform(o->getWorldTransform());
     world->updateSingleAabb(o);
     b.seenVersion = c->transform().version();
@@ -598,6 +601,14 @@ void WorldImpl::sync()
         Body& b = *bp;
         if (b.transform->version() == b.seenVersion) continue;
         btRigidBody* r = b.rigid();
+        const engine::Vector3 p = b.transform->position();
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        {
+            // a broken pose would poison the whole world: the body stays where it was
+            engine::Debug::LogWarning("ignored a non-finite position of " + b.transform->gameObject().name());
+            b.seenVersion = b.transform->version();
+            continue;
+        }
         const engine::Quaternion rot = b.transform->rotation();
         const btTransform to(ToBt(rot), ToBt(b.transform->position() + rot * b.com));
         r->setWorldTransform(to);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace physics_test;
 using testing_support::TestApp;
 
@@ -167,4 +170,28 @@ TEST(Contacts, AKinematicBodySweptByMovePositionPushesWhatIsInTheWay)
     Steps(app, 40);
     EXPECT_GT(ball->transform().position().x, 1.5f);
     EXPECT_GT(ball->getComponent<physics::Rigidbody>()->velocity().x, 3.0f);
+}
+
+TEST(Contacts, ANonFiniteVelocityOrPoseIsRefusedAndTheWorldCarriesOn)
+{
+    GameObject* bad = nullptr;
+    GameObject* good = nullptr;
+    TestApp app(
+        [&](Scene& s)
+        {
+            Ground(s);
+            bad = Ball(s, "bad", {0, 0.5f, 0});
+            good = Ball(s, "good", {0.9f, 3, 0});
+        },
+        "phys");
+    Steps(app, 5);
+    auto* rb = bad->getComponent<physics::Rigidbody>();
+    rb->setVelocity({std::nanf(""), 0, 0});
+    rb->addForce({0, std::numeric_limits<float>::infinity(), 0});
+    bad->transform().setPosition({std::nanf(""), 0, 0});
+    Steps(app, 100);
+    // the other ball still fell onto the bad one and rolled off to the ground
+    EXPECT_TRUE(std::isfinite(good->transform().position().y));
+    EXPECT_NEAR(good->transform().position().y, 0.5f, 0.1f);
+    EXPECT_TRUE(std::isfinite(glm::length(rb->velocity())));
 }
