@@ -150,18 +150,22 @@ TEST(Runner, ARunCutShortReportsWhereTheScriptStood)
 
 TEST(Runner, TwoHeadlessRunsWithOneSeedPrintTheSame)
 {
+    // the town with its traffic and camera, driven by a finger and the stick
     const std::string script = "setpref float speed 12.5\n"
                                "wait 0.5\n"
                                "log\n"
-                               "scene 0\n"
-                               "frames 7\n"
+                               "scene 2\n"
+                               "joystick 0 1 1 &\n"
+                               "drag 200 -50 0.5\n"
+                               "frames 40\n"
+                               "dump \"Main Camera\"\n"
+                               "dump HUD/Button_garage\n"
                                "shared Garage_controller.moneys\n"
-                               "log\n"
                                "dumpprefs\n";
     const auto a = RunScript(script, {"--seed", "42"});
     const auto b = RunScript(script, {"--seed", "42"});
     ASSERT_EQ(a.status, 0) << a.out;
-    EXPECT_EQ(a.lines.size(), 8u) << a.out;
+    EXPECT_EQ(a.lines.size(), 11u) << a.out;
     EXPECT_EQ(a.out, b.out);
 }
 
