@@ -1,5 +1,8 @@
 #include "kit/TrafficManager.h"
 
+#include "kit/CarCamera.h"
+#include "kit/GameLink.h"
+
 #include "engine/GameObject.h"
 
 #include <algorithm>
@@ -41,6 +44,12 @@ TrafficManager* TrafficManager::instance()
 void TrafficManager::Awake()
 {
     gInstance = this;
+}
+
+void TrafficManager::Start()
+{
+    // the car camera is on exactly while the player drives; getting in switches it on
+    if (CarCamera* cam = carCamera.get(); cam && !GameLink::current().isDriving()) cam->setEnabled(false);
 }
 
 void TrafficManager::OnDestroy()

@@ -34,6 +34,7 @@ public:
     std::vector<engine::GameObject*> cars() const;
 
     void Awake() override;
+    void Start() override; // the car camera starts switched off unless the player is already driving
     void OnDestroy() override;
 
 private:

@@ -5,6 +5,8 @@
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "joystick/Controls.h"
+#include "joystick/Joystick.h"
 #include "kit/CarBuilder.h"
 #include "kit/CarCamera.h"
 #include "kit/CarController.h"
@@ -17,6 +19,8 @@
 #include "render/MeshRenderer.h"
 #include "render/Screenshot.h"
 #include "render/Window.h"
+#include "ui/Factory.h"
+#include "ui/UiService.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +89,15 @@ void BuildStreet(engine::Scene& s)
     car->transform().setPosition({-2.0f, 0.05f, 0.0f});
     car->getComponent<kit::CarController>()->setDriver(kit::Driver::Player);
 
+    // the touch controls over the view: the stick on the left, pedals on the right
+    engine::GameObject* hud = ui::CreateCanvas(s, "HUD");
+    joystick::CreateJoystick(*hud);
+    joystick::CreatePedal(*hud, "Gas", ui::Icon::Pedal, {1, 0}, {-60, 60}, {170, 250}, 1.0f, {ui::Key::W});
+    joystick::CreatePedal(*hud, "Brake", ui::Icon::Brake, {1, 0}, {-260, 60}, {170, 200}, -1.0f,
+                          {ui::Key::S});
+    joystick::CreateControlButton(*hud, "Camera", "", ui::Icon::Car, {1, 1}, {-40, -40}, {130, 130},
+                                  {ui::Key::C});
+
     auto* cam = s.createObject("Main Camera");
     cam->setTag("MainCamera");
     cam->addComponent<render::Camera>()->setFarClip(600.0f);
@@ -118,6 +131,7 @@ protected:
             if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
             FAIL() << "a display is there but no window opened";
         }
+        ui::StartService();
         engine::Application::RegisterScene(0, BuildStreet);
         engine::Application::LoadSceneNow(0);
     }
@@ -158,7 +172,8 @@ protected:
 TEST_F(CarViews, ChaseViewAndTopView)
 {
     gAccel = 1.0f;
-    frames(150); // driving up the street at speed
+    joystick::Joystick::inject(0.5f, 0.5f); // the knob shows up and to the right
+    frames(150);                            // driving up the street at speed
     gAccel = 0.3f;
     auto* car = engine::Find("main_game_car");
     auto* cam = engine::FindObjectOfType<kit::CarCamera>();
