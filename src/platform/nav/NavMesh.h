@@ -26,7 +26,7 @@ inline constexpr int kAllAreas = -1;       // area mask of every area
 struct NavMeshSettings
 {
     float cellSize = 0.25f;      // metres per voxel across
-    float cellHeight = 0.2f;     // metres per voxel up
+    float cellHeight = 0.1f;     // metres per voxel up: the mesh lies up to this far above the ground
     float agentHeight = 1.8f;    // headroom a person needs
     float agentRadius = 0.3f;    // walls are kept this far away
     float agentMaxClimb = 0.45f; // kerbs and steps

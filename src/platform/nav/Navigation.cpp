@@ -188,6 +188,7 @@ void Navigation::addToCrowd(NavMeshAgent& a)
         a.haveWritten_ = true;
     }
     a.targetRequested_ = false;
+    a.haveSimulated_ = false; // its first step places the body
 }
 
 void Navigation::animate(float dt)
@@ -256,7 +257,12 @@ void Navigation::animate(float dt)
                 crowd_->resetMoveTarget(a->crowdIndex_);
             }
         }
-        if (a->updatePosition_ && now >= a->followUntil_)
+        // Only a moving agent writes: one standing still leaves a resting body to its physics, which
+        // may hold it a little off the mesh's approximate surface without the two fighting.
+        const bool simulatedMove = !a->haveSimulated_ || engine::Distance(pos, a->simulated_) > 1e-4f;
+        a->simulated_ = pos;
+        a->haveSimulated_ = true;
+        if (a->updatePosition_ && now >= a->followUntil_ && simulatedMove)
         {
             a->transform().setPosition(pos);
             a->written_ = pos;

@@ -282,3 +282,22 @@ TEST(NavMeshAgent, AnUnreachableGoalLeadsAsNearAsTheGroundGoesAndThenStill)
     EXPECT_LT(engine::Magnitude(agent->desiredVelocity()), 0.1f);
     EXPECT_FALSE(agent->pathPending());
 }
+
+TEST(NavMeshAgent, AStandingAgentLeavesARestingBodyWhereItsPhysicsHoldsIt)
+{
+    TestApp app(BuildYard, "nav");
+    auto* agent = AddWalker(app.scene(), Vector3(-10, 0, 10));
+    app.frames(5);
+    // A capsule resting on the real ground sits a little above the mesh's approximate surface.
+    EXPECT_NEAR(agent->transform().position().y, 0.0f, 0.11f); // on the mesh, a cell at most above
+    const float resting = agent->transform().position().y + 0.12f;
+    agent->transform().setPosition(agent->transform().position() + Vector3(0, 0.12f, 0));
+    for (int i = 0; i < 60; ++i)
+    {
+        app.frames(1);
+        ASSERT_NEAR(agent->transform().position().y, resting, 1e-4f) << "the agent pulled the body down";
+    }
+    agent->setDestination(Vector3(-5, 0, 10));
+    app.seconds(1.0f);
+    EXPECT_GT(agent->transform().position().x, -9.0f); // walking again, the agent moves the body
+}
