@@ -1,9 +1,12 @@
 #include "physics/Internal.h"
 
+#include "engine/Debug.h"
+
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace physics
 {
@@ -199,7 +202,10 @@ void MeshCollider::setMesh(std::vector<engine::Vector3> vertices, std::vector<ui
     for (uint32_t i : indices)
         if (i >= n)
         {
-            indices.clear(); // a broken mesh collides with nothing rather than reading past its end
+            // a broken mesh collides with nothing rather than reading past its end
+            engine::Debug::LogError("mesh collider on " + gameObject().name() + ": vertex index " +
+                                    std::to_string(i) + " past its " + std::to_string(n) + " vertices");
+            indices.clear();
             break;
         }
     vertices_ = std::move(vertices);

@@ -35,7 +35,8 @@ public:
     float suspensionDistance() const { return suspensionDistance_; }
     void setSuspensionDistance(float d); // metres of travel; takes effect at the next step
     JointSpring suspensionSpring() const { return spring_; }
-    void setSuspensionSpring(const JointSpring& s); // N/m, N·s/m, target 0 (hanging) .. 1 (up)
+    void setSuspensionSpring(const JointSpring& s); // N/m and N·s/m; the spring is unloaded at full
+                                                    // extension (targetPosition is kept, not used)
     float grip() const { return grip_; }
     void setGrip(float mu); // tyre friction coefficient (default 1.6: road tyres on tarmac)
     engine::Vector3 center() const { return center_; }
