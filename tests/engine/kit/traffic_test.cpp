@@ -7,6 +7,7 @@
 #include "kit/TrafficManager.h"
 #include "kit/TrafficSpawner.h"
 #include "kit/WaypointGraph.h"
+#include "render/Camera.h"
 
 #include <cmath>
 #include <map>
@@ -249,6 +250,48 @@ TEST(Traffic, SpawnerKeepsTheCountsAroundThePlayerOutOfSight)
     t.seconds(3.0f);
     EXPECT_EQ(t.manager->liveCars(), 0) << "no road near the player to spawn on";
     EXPECT_EQ(t.manager->liveHumans(), 0);
+}
+
+TEST(Traffic, SpawnerPlacesCarsOutOfTheCamerasSight)
+{
+    KitScene t(
+        [](engine::Scene& s)
+        {
+            auto g = std::make_shared<kit::WaypointGraph>();
+            std::vector<engine::Vector3> lane;
+            for (int z = -300; z <= 300; z += 10)
+                lane.push_back({-1.75f, 0.0f, static_cast<float>(z)});
+            g->addLane(lane, false);
+            auto* m = s.createObject("Traffic")->addComponent<kit::TrafficManager>();
+            m->graph = g;
+            engine::GameObject* player = s.createObject("Player");
+            m->player = player;
+            engine::GameObject* cam = s.createObject("Main Camera");
+            cam->transform().setPosition({0.0f, 2.0f, 0.0f}); // looking up the road, +z
+            cam->addComponent<render::Camera>()->setFarClip(1000.0f);
+            auto* sp = s.createObject("Spawner")->addComponent<kit::TrafficSpawner>();
+            sp->carCount = 6;
+            sp->spawnMin = 40.0f;
+            sp->spawnMax = 200.0f;
+            sp->carTemplates.push_back(
+                [](engine::Scene& sc)
+                {
+                    kit::CarSpec spec;
+                    spec.engineSound = false;
+                    return kit::BuildCar(sc, spec);
+                });
+        },
+        "spawn-sight");
+    std::map<engine::GameObject*, float> placedAt;
+    for (int i = 0; i < 5 * 60; ++i)
+    {
+        t.app->frames(1);
+        for (engine::GameObject* c : kit::TrafficManager::instance()->cars())
+            if (!placedAt.count(c)) placedAt[c] = c->transform().position().z;
+    }
+    EXPECT_EQ(placedAt.size(), 6u);
+    for (auto [c, z] : placedAt)
+        EXPECT_LT(z, -39.0f) << "behind the camera, never in front of the player's eyes";
 }
 
 TEST(Traffic, SpawnerWaitsForAPlayer)
