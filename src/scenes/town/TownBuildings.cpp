@@ -96,8 +96,8 @@ void BuildBuildings(TownContext& c)
         const float w = r.width(), d = r.depth();
         if (b.roof == "flat")
         {
-            c.meshes.box("roof", {centre.x, top + 0.15f, centre.y}, {w + 0.3f, 0.3f, d + 0.3f}, b.roofColor);
-            c.meshes.box("roof", {centre.x, top + 0.1f, centre.y}, {w - 1.6f, 0.25f, d - 1.6f},
+            c.meshes.box("roof", {centre.x, top + 0.15f, centre.z}, {w + 0.3f, 0.3f, d + 0.3f}, b.roofColor);
+            c.meshes.box("roof", {centre.x, top + 0.1f, centre.z}, {w - 1.6f, 0.25f, d - 1.6f},
                          Shade(b.roofColor, 0.8f), 0, false);
         }
         else
@@ -105,7 +105,7 @@ void BuildBuildings(TownContext& c)
             const float rise = std::min(w, d) * (b.roof == "hip" ? 0.32f : 0.42f);
             const render::Mesh roof = b.roof == "hip" ? HipRoof(w, d, rise, 0.45f, b.roofColor)
                                                       : GableRoof(w, d, rise, 0.45f, b.roofColor, b.wall);
-            c.meshes.add("roof", roof, Place({centre.x, top, centre.y}));
+            c.meshes.add("roof", roof, Place({centre.x, top, centre.z}));
             if (index % 3 == 0)
                 c.meshes.box("plain", {r.x0 + w * 0.72f, top + rise * 0.75f, r.z0 + d * 0.3f},
                              {0.8f, rise * 1.1f, 0.8f}, chimney);

@@ -157,7 +157,7 @@ MapImage DrawMap(const TownData& t, float ppm)
             Rgb col;
             if (h < t.terrain.seaLevel)
                 col = Mix(kShallow, kSea, (t.terrain.seaLevel - h) / 4.0f);
-            else if (h < t.terrain.seaLevel + 1.6f && wz < t.terrain.shoreFlatZ)
+            else if (h < t.groundHeight + 0.3f && wz < t.terrain.shoreFlatZ + 8.0f)
                 col = kSand;
             else
                 col = Mix(kGrass, kHill, (h - t.groundHeight) / 12.0f);

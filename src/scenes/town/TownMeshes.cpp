@@ -45,7 +45,7 @@ Looks Looks::Make()
     asphalt->setTextureScale({0.25f, 0.25f});
     l.byName["asphalt"] = asphalt;
     auto paving = Look("town_paving", {1, 1, 1, 1}, 0.15f);
-    paving->setTexture(render::Texture::Checker(64, 8, {0.9f, 0.89f, 0.86f, 1}, {1, 1, 1, 1}));
+    paving->setTexture(render::Texture::Checker(64, 8, {0.95f, 0.94f, 0.92f, 1}, {1, 1, 1, 1}));
     paving->setTextureScale({0.5f, 0.5f});
     l.byName["paving"] = paving;
     auto brick = Look("town_wall", {1, 1, 1, 1}, 0.1f);

@@ -62,6 +62,7 @@ void BuildPlacements(TownContext& c)
     env.skyHorizon = {0.82f, 0.88f, 0.95f, 1};
     env.fogColor = {0.8f, 0.86f, 0.93f, 1};
     env.fogDensity = 0.0016f;
+    env.groundColor = {0.62f, 0.6f, 0.55f, 1}; // light thrown back by the streets brightens the shaded walls
     auto* sun = s.createObject("Sun", &c.root->transform());
     sun->transform().setEulerAngles({48.0f, 35.0f, 0.0f});
     auto* light = sun->addComponent<render::Light>();

@@ -112,6 +112,18 @@ void BuildProps(TownContext& c)
     spray->endColor = {0.85f, 0.95f, 1.0f, 0.0f};
     spray->gravity = {0, -9.0f, 0};
 
+    // trees in stone planters around the fountain
+    for (int k = 0; k < 6; ++k)
+    {
+        const float a = k * 60.0f * engine::kDeg2Rad;
+        const Vector3 at = f + Vector3(std::cos(a) * 14.0f, 0, std::sin(a) * 12.0f);
+        c.meshes.box("plain", at + Vector3(0, 0.3f, 0), {1.6f, 0.6f, 1.6f}, kStone);
+        c.meshes.add("wood", *render::Mesh::Cylinder(0.2f, 2.4f, 6, kTrunk), Place(at + Vector3(0, 1.5f, 0)));
+        c.meshes.add("leaves", *render::Mesh::Sphere(1.8f, 7, 5, leaves[k % 3]),
+                     Place(at + Vector3(0, 3.6f, 0)));
+        c.solid(at + Vector3(0, 0.6f, 0), {1.6f, 1.2f, 1.6f}, "Stone");
+    }
+
     // the bus stop shelter, open to the road
     const Pose& bus = t.place("bus_stop");
     const Vector3 sh(bus.position.x, g + t.kerbHeight, bus.position.z + 5.2f);

@@ -18,7 +18,7 @@ void BuildStation(TownContext& c)
     const Railway& rw = t.railway;
     const float g = t.groundHeight;
     const Color concrete{0.8f, 0.78f, 0.74f, 1}, edge{0.98f, 0.84f, 0.15f, 1}, ballast{0.55f, 0.5f, 0.46f, 1},
-        sleeper{0.42f, 0.3f, 0.22f, 1}, rail{0.62f, 0.62f, 0.66f, 1}, canopy{0.32f, 0.46f, 0.58f, 1},
+        sleeper{0.42f, 0.3f, 0.22f, 1}, rail{0.62f, 0.62f, 0.66f, 1}, canopy{0.62f, 0.74f, 0.84f, 1},
         pillar{0.9f, 0.9f, 0.88f, 1}, bridge{0.7f, 0.66f, 0.6f, 1}, railing{0.3f, 0.34f, 0.38f, 1};
 
     // platform, its safety line and the ramp down to the forecourt

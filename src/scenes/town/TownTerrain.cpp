@@ -26,11 +26,11 @@ float Hash(float x, float z)
 
 Color LandColour(const TownData& t, float x, float z, float h, float slope)
 {
-    const Color sand{0.93f, 0.85f, 0.62f, 1}, wetSand{0.78f, 0.7f, 0.5f, 1}, grass{0.52f, 0.76f, 0.34f, 1},
-        meadow{0.6f, 0.8f, 0.36f, 1}, hill{0.4f, 0.62f, 0.3f, 1}, rock{0.58f, 0.52f, 0.44f, 1};
+    const Color sand{0.93f, 0.85f, 0.62f, 1}, wetSand{0.78f, 0.7f, 0.5f, 1}, grass{0.5f, 0.7f, 0.35f, 1},
+        meadow{0.58f, 0.74f, 0.37f, 1}, hill{0.4f, 0.62f, 0.3f, 1}, rock{0.58f, 0.52f, 0.44f, 1};
     const float sea = t.terrain.seaLevel;
     if (h < sea) return wetSand;
-    if (z < t.terrain.shoreFlatZ && h < sea + 1.8f) return sand;
+    if (z < t.terrain.shoreFlatZ + 8.0f && h < t.groundHeight + 0.3f) return sand;
     const float n = Hash(std::floor(x / 6.0f), std::floor(z / 6.0f));
     Color c = Mix(grass, meadow, n * 0.6f);
     c = Mix(c, hill, std::clamp((h - t.groundHeight - 3.0f) / 18.0f, 0.0f, 1.0f));

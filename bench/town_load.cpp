@@ -1,0 +1,85 @@
+// How long the town takes to load: the whole scene build with the pedestrians' mesh read from
+// its disk cache (the usual case after the first run) and with the mesh built from scratch.
+// Counters: objects in the scene, the share of the build spent on the walkable mesh.
+#include "scenes/town/TownScene.h"
+
+#include "engine/Application.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+// A headless run with its own data directory (the navigation cache lives there).
+struct HeadlessApp
+{
+    std::string dir;
+    explicit HeadlessApp(const char* label)
+    {
+        dir =
+            (std::filesystem::temp_directory_path() / (std::string(label) + "-" + std::to_string(::getpid())))
+                .string();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine::AppConfig c;
+        c.headless = true;
+        c.dataDir = dir;
+        c.seed = 1;
+        c.seedGiven = true;
+        c.quietLog = true;
+        engine::Application::Start(c);
+    }
+    ~HeadlessApp()
+    {
+        engine::Application::Shutdown();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            engine::Application::Frame(engine::Application::kHeadlessFrameTime);
+    }
+    engine::Scene& scene() { return *engine::Application::activeScene(); }
+};
+
+void Load(benchmark::State& state, bool cache)
+{
+    HeadlessApp app("bench-town-load");
+    town::TownBuildReport report;
+    engine::Application::RegisterScene(2,
+                                       [&](engine::Scene& s) {
+                                           report = town::BuildTown(s, {true, cache});
+                                       });
+    engine::Application::LoadSceneNow(2); // fills the cache and the content once
+    double nav = 0, total = 0;
+    for (auto _ : state)
+    {
+        engine::Application::LoadSceneNow(2);
+        nav += report.navigationMs;
+        total += report.buildMs + report.navigationMs;
+    }
+    state.counters["objects"] = static_cast<double>(report.objects);
+    state.counters["nav_ms"] = nav / state.iterations();
+    state.counters["build_ms"] = (total - nav) / state.iterations();
+    state.counters["from_cache"] = report.navFromCache ? 1 : 0;
+}
+
+void BM_TownLoadCachedNavMesh(benchmark::State& state)
+{
+    Load(state, true);
+}
+void BM_TownLoadBuildingNavMesh(benchmark::State& state)
+{
+    Load(state, false);
+}
+BENCHMARK(BM_TownLoadCachedNavMesh)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TownLoadBuildingNavMesh)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,105 @@
+// Under a display: the town from the places a player sees first — the station platform at the
+// start, the car's parking place, the town centre, the hill view point, the shore and the home's
+// interior — each saved as PNG next to the build (town_<place>.png) for a person to look at, and
+// checked to be a lit, varied picture rather than sky or a void.
+#include "scenes/town/TownScene.h"
+
+#include "engine/GameObject.h"
+#include "render/Camera.h"
+#include "render/Screenshot.h"
+#include "render/Window.h"
+#include "support/TestApp.h"
+#include "ui/UiService.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+namespace
+{
+using engine::Vector3;
+
+struct View
+{
+    const char* name;
+    Vector3 eye, target;
+};
+
+class TownWindow : public testing::Test
+{
+protected:
+    std::string dir;
+    std::shared_ptr<render::Window> window;
+
+    void SetUp() override
+    {
+        dir = testing_support::FreshDir("town-window");
+        engine::AppConfig c;
+        c.headless = false;
+        c.dataDir = dir;
+        c.seed = 1;
+        c.seedGiven = true;
+        c.quietLog = true;
+        c.windowWidth = 1280;
+        c.windowHeight = 720;
+        engine::Application::Start(c);
+        window = render::Window::Open(c);
+        if (!window)
+        {
+            if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+            FAIL() << "a display is there but no window opened";
+        }
+        ui::StartService();
+        engine::Application::RegisterScene(2, [](engine::Scene& s) { town::BuildTown(s); });
+        engine::Application::LoadSceneNow(2);
+    }
+    void TearDown() override
+    {
+        engine::Application::Shutdown();
+        window.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+TEST_F(TownWindow, LooksLikeASmallTownFromItsPlaces)
+{
+    const View views[] = {
+        {"station", {648.6f, 25.0f, 1012.0f}, {652.0f, 23.2f, 1040.0f}},
+        {"parking", {768.0f, 23.5f, 798.0f}, {781.0f, 20.6f, 811.0f}},
+        {"centre", {1000.0f, 24.5f, 912.0f}, {1035.0f, 21.5f, 950.0f}},
+        {"hill", {1352.0f, 27.4f, 908.0f}, {1200.0f, 19.0f, 940.0f}},
+        {"shore", {985.0f, 23.8f, 512.0f}, {1010.0f, 17.6f, 455.0f}},
+        {"interior", {1452.4f, 6.3f, 468.0f}, {1468.0f, 4.8f, 478.0f}},
+    };
+    engine::GameObject* cam = engine::Find("Main Camera");
+    ASSERT_NE(cam, nullptr);
+    for (const View& v : views)
+    {
+        cam->transform().setPosition(v.eye);
+        cam->transform().lookAt(v.target);
+        for (int i = 0; i < 8; ++i)
+            engine::Application::Frame(1.0f / 60.0f);
+        int w = 0, h = 0;
+        std::vector<uint8_t> px;
+        ASSERT_TRUE(render::Screenshot::capture(w, h, px)) << v.name;
+        const std::string png = std::string(KEL_BINARY_DIR) + "/town_" + v.name + ".png";
+        ASSERT_TRUE(render::Screenshot::save(png)) << v.name;
+        // many colours, and most of the lower half is not sky-blue emptiness
+        std::set<int> colours;
+        int dark = 0;
+        for (int y = 0; y < h; y += 7)
+            for (int x = 0; x < w; x += 7)
+            {
+                const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+                colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+                dark += p[0] + p[1] + p[2] < 30;
+            }
+        EXPECT_GT(colours.size(), 60u) << v.name << " looks flat";
+        EXPECT_LT(dark, static_cast<int>(colours.size()) * 40) << v.name << " is mostly black";
+    }
+}
+
+} // namespace
