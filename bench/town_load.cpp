@@ -1,11 +1,14 @@
 // How long the town takes to load: the whole scene build with the pedestrians' mesh read from
 // its disk cache (the usual case after the first run) and with the mesh built from scratch.
-// Counters: objects in the scene, the share of the build spent on the walkable mesh.
+// Counters: objects in the scene, the build, the walkable mesh and the first frame (which makes the
+// physics world's collision trees) in milliseconds.
 #include "scenes/town/TownScene.h"
 
 #include "engine/Application.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <string>
@@ -56,16 +59,21 @@ void Load(benchmark::State& state, bool cache)
                                            report = town::BuildTown(s, {true, cache});
                                        });
     engine::Application::LoadSceneNow(2); // fills the cache and the content once
-    double nav = 0, total = 0;
+    double nav = 0, total = 0, first = 0;
     for (auto _ : state)
     {
         engine::Application::LoadSceneNow(2);
+        // the first frame builds the physics world's collision trees, part of what a load costs
+        const auto t0 = std::chrono::steady_clock::now();
+        app.frames(1);
+        first += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         nav += report.navigationMs;
         total += report.buildMs + report.navigationMs;
     }
     state.counters["objects"] = static_cast<double>(report.objects);
     state.counters["nav_ms"] = nav / state.iterations();
     state.counters["build_ms"] = (total - nav) / state.iterations();
+    state.counters["first_frame_ms"] = first / state.iterations();
     state.counters["from_cache"] = report.navFromCache ? 1 : 0;
 }
 
