@@ -237,10 +237,37 @@ uniform float uContrast;
 uniform float uSaturation;
 uniform vec3 uTint;
 uniform float uVignette;
+
+// A light edge smoothing (the classic FXAA filter): blends along edges found from the luma of
+// the four diagonal neighbours, so box silhouettes do not stair-step.
+vec3 smoothEdges(vec2 uv)
+{
+    vec2 px = 1.0 / vec2(textureSize(uScene, 0));
+    const vec3 toLuma = vec3(0.299, 0.587, 0.114);
+    vec3 m = texture(uScene, uv).rgb;
+    float lNW = dot(texture(uScene, uv + vec2(-1.0, -1.0) * px).rgb, toLuma);
+    float lNE = dot(texture(uScene, uv + vec2(1.0, -1.0) * px).rgb, toLuma);
+    float lSW = dot(texture(uScene, uv + vec2(-1.0, 1.0) * px).rgb, toLuma);
+    float lSE = dot(texture(uScene, uv + vec2(1.0, 1.0) * px).rgb, toLuma);
+    float lM = dot(m, toLuma);
+    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+    if (lMax - lMin < max(0.0312, lMax * 0.125)) return m; // flat area: nothing to smooth
+    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+    float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
+    float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * rcpMin, vec2(-8.0), vec2(8.0)) * px;
+    vec3 a = 0.5 * (texture(uScene, uv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                    texture(uScene, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uScene, uv - dir * 0.5).rgb + texture(uScene, uv + dir * 0.5).rgb);
+    float lB = dot(b, toLuma);
+    return (lB < lMin || lB > lMax) ? a : b;
+}
+
 void main()
 {
     vec2 uv = vNdc * 0.5 + 0.5;
-    vec3 c = texture(uScene, uv).rgb * uExposure;
+    vec3 c = smoothEdges(uv) * uExposure;
     c = (c - 0.5) * uContrast + 0.5;
     float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
     c = mix(vec3(luma), c, uSaturation) * uTint;
