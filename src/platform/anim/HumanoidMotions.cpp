@@ -111,7 +111,7 @@ struct Gait
 };
 
 constexpr Gait kWalk{0.85f, 0.38f, 0.09f, 0.6f, -0.05f, 0.022f, 0.3f, 4.0f, 18.0f, -14.0f, 12.0f, 7.0f, 6.0f};
-constexpr Gait kRun{0.62f, 0.45f, 0.3f,   0.32f, -0.11f, 0.035f, 0.41f,
+constexpr Gait kRun{0.62f, 0.45f, 0.3f,   0.32f, -0.08f, 0.035f, 0.41f,
                     13.0f, 38.0f, -88.0f, 18.0f, 11.0f,  10.0f};
 constexpr Gait kCrouchWalk{1.0f,  0.22f, 0.07f,  0.62f, -0.38f, 0.012f, 0.3f,
                            28.0f, 10.0f, -45.0f, 8.0f,  10.0f,  4.0f};

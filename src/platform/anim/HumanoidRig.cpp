@@ -56,14 +56,17 @@ engine::Matrix4 At(const Vector3& p)
 }
 
 constexpr int kHairPart = kBoneCount;
+constexpr int kLongHairPart = kBoneCount + 1;
 
 std::shared_ptr<render::Mesh> PartMesh(int part, float s)
 {
     using render::Mesh;
     auto m = std::make_shared<Mesh>();
-    if (part == kHairPart)
+    if (part == kHairPart || part == kLongHairPart)
     {
         m->append(*Mesh::Sphere(0.122f * s, 16, 12), At(Vector3(0, 0.145f, -0.015f) * s));
+        if (part == kLongHairPart)
+            m->append(*Mesh::Box(Vector3(0.23f, 0.24f, 0.08f) * s), At(Vector3(0, 0.05f, -0.08f) * s));
         m->markChanged();
         return m;
     }
@@ -219,7 +222,8 @@ void HumanoidRig::build()
                 o->addComponent<render::MeshRenderer>(SharedPart(i, s), m);
                 if (spec.bone == Bone::Head) // a cap of hair above and behind the face
                     sc.createObject("Hair", &o->transform())
-                        ->addComponent<render::MeshRenderer>(SharedPart(kHairPart, s), hair);
+                        ->addComponent<render::MeshRenderer>(
+                            SharedPart(look_.longHair ? kLongHairPart : kHairPart, s), hair);
             }
         }
         else

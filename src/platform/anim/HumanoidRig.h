@@ -29,8 +29,9 @@ struct HumanoidLook
     engine::Color shirt{0.25f, 0.45f, 0.7f, 1.0f};
     engine::Color trousers{0.2f, 0.22f, 0.3f, 1.0f};
     engine::Color shoes{0.12f, 0.1f, 0.08f, 1.0f};
-    float height = 1.8f; // metres, head to heel
-    bool visuals = true; // primitive body parts on the bones
+    float height = 1.8f;   // metres, head to heel
+    bool longHair = false; // hair down to the shoulders
+    bool visuals = true;   // primitive body parts on the bones
 };
 
 class HumanoidRig : public engine::Component

@@ -77,6 +77,8 @@ void BuildLawn(engine::Scene& s)
         auto* o = s.createObject(std::string("Person_") + shot.name);
         o->transform().setPosition({0, 0, shot.z});
         anim::HumanoidLook look;
+        look.longHair = i % 2 == 1;
+        look.height = i % 2 == 1 ? 1.7f : 1.8f;
         look.shirt = shirts[i++];
         o->addComponent<anim::HumanoidRig>(look);
         auto* a = o->addComponent<anim::Animator>();
