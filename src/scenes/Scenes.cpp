@@ -1,7 +1,9 @@
 #include "scenes/Scenes.h"
 
 #include "engine/Application.h"
+#include "engine/Scene.h"
 #include "scenes/town/TownScene.h"
+#include "scenes/town/TownWiring.h"
 
 namespace scenes
 {
@@ -9,7 +11,10 @@ namespace scenes
 void RegisterAll()
 {
     // Scenes register here as they are built; an index without a builder loads as an empty scene.
-    engine::Application::RegisterScene(2, town::BuildTownScene);
+    engine::Application::RegisterScene(2, [](engine::Scene& scene) {
+        town::BuildTownScene(scene); // the place
+        town::RunWiring(scene);      // the game's components on it
+    });
 }
 
 } // namespace scenes
