@@ -1,5 +1,6 @@
 // Draws a mesh with one material per submesh at its object's pose. Static renderers are merged
-// into a few large batches by material and area; they must not move after their first frame.
+// into a few large batches by material and area; moving one (or editing its mesh) rebuilds the
+// batches, which is slow with thousands of pieces, so static pieces should stay put.
 #pragma once
 
 #include "engine/Component.h"
@@ -29,7 +30,7 @@ public:
     bool castShadows() const { return castShadows_; }
     void setCastShadows(bool on);
     bool isStatic() const { return static_; }
-    void setStatic(bool on); // set before the first frame; moves later are not drawn
+    void setStatic(bool on); // for pieces that never move: merged into batches
 
     Bounds worldBounds() const; // the mesh's bounds at the object's pose
     bool isVisible() const;     // seen by any enabled camera (frustum and layer cull distance)

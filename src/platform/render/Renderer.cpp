@@ -188,6 +188,12 @@ struct Renderer::Impl
     };
     std::vector<std::unique_ptr<Batch>> batches;
     unsigned long long batchVersion = 0;
+    struct Merged
+    {
+        MeshRenderer* renderer;
+        unsigned long long pose, mesh;
+    };
+    std::vector<Merged> merged; // what the batches were built from, to notice a static piece moving
 
     struct Item
     {
@@ -308,14 +314,28 @@ Renderer::Impl::~Impl()
 
 void Renderer::Impl::rebuildBatches(RenderWorld& world)
 {
-    if (batchVersion == world.staticVersion) return;
+    if (batchVersion == world.staticVersion)
+    {
+        // Any destroyed renderer changes the version, so every pointer here is still live.
+        bool moved = false;
+        for (const Merged& m : merged)
+            if (m.renderer->transform().version() != m.pose || m.renderer->mesh()->version() != m.mesh)
+            {
+                moved = true;
+                break;
+            }
+        if (!moved) return;
+        // Static pieces should stay put; one that moved anyway (placed in Start, say) is merged again.
+    }
     batchVersion = world.staticVersion;
     batches.clear();
+    merged.clear();
     std::map<std::tuple<Material*, int, bool, int, int>, Batch*> byKey;
     for (MeshRenderer* r : world.renderers)
     {
         if (!r->isStatic() || !r->isActiveAndEnabled() || !r->mesh() || r->materials().empty()) continue;
         const Mesh& mesh = *r->mesh();
+        merged.push_back({r, r->transform().version(), mesh.version()});
         const Matrix4& m = r->transform().localToWorld();
         const Vector3 c = mesh.bounds().transformed(m).center();
         const int cx = static_cast<int>(std::floor(c.x / kBatchCell));

@@ -300,6 +300,15 @@ TEST_F(WindowScene, StaticPiecesAreBatchedAndSharedMaterialsRecolourAll)
     const Picture after = capture();
     EXPECT_GT(after.at(dx, dy)[2], 2 * after.at(dx, dy)[0]) << "the moving box takes the new paint";
     EXPECT_GT(after.at(sx, sy)[2], 2 * after.at(sx, sy)[0]) << "the merged static kiosk too";
+
+    // a static piece moved after all (placed late by a script) is drawn where it now stands
+    const auto [mx, my] = pixel(Vector3(9, 1.2f, 8), after);
+    EXPECT_LT(after.at(mx, my)[2], 2 * after.at(mx, my)[0]);
+    scene().find("Kiosk")->transform().setPosition({9, 1, 9});
+    frames(1);
+    const Picture moved = capture();
+    EXPECT_GT(moved.at(mx, my)[2], 2 * moved.at(mx, my)[0]) << "the kiosk in its new place";
+    EXPECT_LT(moved.at(sx, sy)[2], 2 * moved.at(sx, sy)[0]) << "and gone from the old one";
 }
 
 TEST_F(WindowScene, QualityAndThePostProcessObjectSwitchTheirPasses)
