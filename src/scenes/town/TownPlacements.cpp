@@ -205,6 +205,13 @@ void BuildPlacements(TownContext& c)
     for (const Zone& z : t.missionZones)
         TriggerBox(c.object(z.name, "Mission_zones", {z.position, 0}), z.size);
 
+    // the shore: the player hears the sea while inside this zone
+    const Rect& sea = t.seaZone;
+    auto* seaZone = c.object("Sea_zone", "Places",
+                             {{sea.center().x, (t.seaZoneBottom + t.seaZoneTop) * 0.5f, sea.center().y}, 0});
+    seaZone->setTag("sea_zone");
+    TriggerBox(seaZone, {sea.width(), t.seaZoneTop - t.seaZoneBottom, sea.depth()});
+
     // pedestrians: the four groups that the game keeps one of, and the talking pairs
     auto* people = s.findAny("PeopleGroups");
     for (const PeopleGroup& g : t.peopleGroups)

@@ -9,6 +9,7 @@
 
 #include "engine/GameObject.h"
 #include "nav/Navigation.h"
+#include "physics/Collider.h"
 #include "physics/Queries.h"
 #include "support/TestApp.h"
 
@@ -114,6 +115,9 @@ TEST_F(TownScene, EveryObjectLookedUpByNameExistsExactlyOnce)
         if (n.rfind("MoneySpawnPoint_", 0) == 0) spawnPoints += c;
     EXPECT_EQ(spawnPoints, static_cast<int>(t.coins.size()));
     EXPECT_EQ(counts["Pedestrian_spot_0"], 4) << "four pre-placed groups";
+    const auto seaZones = app->scene().findAllWithTag("sea_zone");
+    ASSERT_EQ(seaZones.size(), 1u);
+    EXPECT_TRUE(seaZones.front()->getComponent<physics::Collider>()->isTrigger());
     // the mission templates hang under the controller at (1000, 0, 1000)
     EXPECT_EQ(app->scene().find("Mission_controller")->transform().position(), Vector3(1000, 0, 1000));
 }
