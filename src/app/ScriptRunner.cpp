@@ -152,8 +152,7 @@ struct ScriptRunner::Blocker
     } kind;
     const ScriptCommand* command;
     Clock clock;
-    long long loadsBefore = 0;
-    int frames = 0; // frames seen while waiting for a scene
+    long long loadsBefore = 0; // scenes loaded before the request
 };
 
 std::shared_ptr<ScriptRunner> ScriptRunner::Install(const std::string& path, std::ostream& out)
@@ -264,11 +263,9 @@ void ScriptRunner::run(engine::Scene& scene)
                 return fail(b.command->line, "scene " + std::to_string(wanted) +
                                                  " was asked for, but the game loaded scene " +
                                                  std::to_string(lastLoadedScene_) + " instead");
-            else if (++b.frames >= 1)
+            else // the switch happens at the end of the frame after the request, or not at all
                 return fail(b.command->line,
                             "no scene with build index " + std::to_string(wanted) + " in this build");
-            else
-                return;
         }
         else
             return; // a blocking input: advanceActivities lifts the block when it ends
