@@ -176,6 +176,7 @@ BodyParts BuildCarBody(Scene& s, GameObject& parent, const BodyShape& b, const B
     const float L = b.length, W = b.width, halfL = L * 0.5f, halfW = W * 0.5f;
     const float arch = b.wheelRadius + 0.08f;
     const float panel = 0.05f; // bonnet and boot lid thickness above the hull
+    const float kBay = 0.07f;  // depth of the engine bay and the boot under their lids
 
     // The hull: the side outline with both wheel arches, the bonnet and boot tops lowered by the
     // lids that cover them.
@@ -190,8 +191,8 @@ BodyParts BuildCarBody(Scene& s, GameObject& parent, const BodyShape& b, const B
     hull.push_back({halfL - 0.06f, b.sill});
     hull.push_back({halfL, b.sill + 0.14f});
     hull.push_back({halfL, b.noseTop - panel - 0.06f});
-    hull.push_back({halfL - 0.1f, b.noseTop - panel});
-    hull.push_back({b.screenBase + 0.02f, b.belt - panel});
+    hull.push_back({halfL - 0.1f, b.noseTop - panel - kBay});
+    hull.push_back({b.screenBase + 0.02f, b.belt - panel - kBay});
     hull.push_back({b.screenBase, b.belt});
     if (b.bed)
     {
@@ -203,9 +204,9 @@ BodyParts BuildCarBody(Scene& s, GameObject& parent, const BodyShape& b, const B
     else
     {
         hull.push_back({b.rearBase, b.belt});
-        hull.push_back({b.rearBase - 0.02f, b.tailTop - panel + 0.02f});
-        hull.push_back({-halfL + 0.1f, b.tailTop - panel});
-        hull.push_back({-halfL, b.tailTop - panel - 0.08f});
+        hull.push_back({b.rearBase - 0.02f, b.belt - panel - kBay});
+        hull.push_back({-halfL + 0.1f, b.tailTop - panel - kBay});
+        hull.push_back({-halfL, b.tailTop - panel - kBay - 0.08f});
         hull.push_back({-halfL, b.sill + 0.14f});
     }
     Piece(s, *root, "Hull", SideProfile(hull, W - 0.06f), look.paint);
@@ -331,8 +332,21 @@ BodyParts BuildCarBody(Scene& s, GameObject& parent, const BodyShape& b, const B
         }
         const Vector3 front{0, b.noseTop - panel * 0.5f, halfL - 0.1f};
         Strut(s, *at, "Bonnet_panel", front, hinge, {W - 0.1f, panel}, look.paint);
-        Piece(s, *root, "Engine", Mesh::Box({W - 0.6f, 0.2f, halfL - b.screenBase - 0.3f}), t.engine,
-              {0, b.noseTop - 0.2f, (halfL + b.screenBase) * 0.5f});
+        // the engine bay under it: a dark floor, the engine block, a red cap and the battery
+        Strut(s, *root, "Engine_bay", {0, b.noseTop - panel - kBay + 0.005f, halfL - 0.12f},
+              {0, b.belt - panel - kBay + 0.005f, b.screenBase + 0.03f}, {W - 0.14f, 0.01f}, t.opening);
+        for (float side : {-1.0f, 1.0f})
+            Strut(s, *root, "Bay_wall",
+                  {side * (halfW - 0.05f), b.noseTop - panel - kBay * 0.5f, halfL - 0.1f},
+                  {side * (halfW - 0.05f), b.belt - panel - kBay * 0.5f, b.screenBase + 0.02f}, {0.04f, kBay},
+                  look.paint);
+        const float bayY = b.noseTop - panel - kBay + (b.belt - b.noseTop) * 0.5f;
+        const float bayZ = (halfL + b.screenBase) * 0.5f;
+        Piece(s, *root, "Engine", Mesh::Box({W * 0.42f, 0.08f, (halfL - b.screenBase) * 0.45f}), t.engine,
+              {0, bayY + 0.035f, bayZ});
+        Piece(s, *root, "Engine_cap", Mesh::Cylinder(0.05f, 0.03f, 10), t.tail, {0.12f, bayY + 0.08f, bayZ});
+        Piece(s, *root, "Battery", Mesh::Box({0.22f, 0.07f, 0.16f}), t.dark,
+              {-W * 0.3f, bayY + 0.03f, bayZ + 0.1f});
     }
     // Boot lid: hinged at the rear window, it lifts its back edge; the spoilers sit on it.
     if (!b.bed)
@@ -344,6 +358,13 @@ BodyParts BuildCarBody(Scene& s, GameObject& parent, const BodyShape& b, const B
             at = Hinged(s, *root, "car_baggage", hinge, 180.0f);
             out.movable[0] = &at->transform().parent()->gameObject();
         }
+        Strut(s, *root, "Boot_floor", {0, b.belt - panel - kBay + 0.005f, b.rearBase - 0.04f},
+              {0, b.tailTop - panel - kBay + 0.005f, -halfL + 0.12f}, {W - 0.14f, 0.01f}, t.opening);
+        for (float side : {-1.0f, 1.0f})
+            Strut(s, *root, "Boot_wall",
+                  {side * (halfW - 0.05f), b.belt - panel - kBay * 0.5f, b.rearBase - 0.02f},
+                  {side * (halfW - 0.05f), b.tailTop - panel - kBay * 0.5f, -halfL + 0.1f}, {0.04f, kBay},
+                  look.paint);
         const Vector3 back{0, b.tailTop - panel * 0.5f, -halfL + 0.1f};
         Strut(s, *at, "Boot_panel", hinge, back, {W - 0.1f, panel}, look.paint);
         Piece(s, *at, "Boot_plate", Mesh::Box({0.5f, 0.12f, 0.02f}), t.plate,
@@ -505,8 +526,10 @@ GameObject* BuildSpoiler(Scene& s, GameObject& parent, const std::string& name, 
     GameObject* sp = Node(s, parent, name, {0, y, z});
     switch (which)
     {
-    case 1: // low lip: a painted wedge along the back edge
-        Piece(s, *sp, "Lip", Mesh::Box({width - 0.2f, 0.06f, 0.16f}), paint, {0, 0.04f, 0.08f}, {-14, 0, 0});
+    case 1: // low lip: a painted ducktail along the back edge with a black top edge
+        Piece(s, *sp, "Lip", Mesh::Box({width - 0.16f, 0.1f, 0.22f}), paint, {0, 0.05f, 0.1f}, {-18, 0, 0});
+        Piece(s, *sp, "Lip_edge", Mesh::Box({width - 0.15f, 0.03f, 0.05f}), t.dark, {0, 0.12f, 0.0f},
+              {-18, 0, 0});
         break;
     case 2: // wing on two short struts
         for (float side : {-1.0f, 1.0f})

@@ -147,8 +147,8 @@ engine::Template PlayerCarTemplate(CarPaint paint)
             flame->startSize = 0.24f;
             flame->endSize = 0.05f;
             flame->gravity = {0, 0, 0};
-            flame->startColor = {0.45f, 0.65f, 1.0f, 1.0f};
-            flame->endColor = {1.0f, 0.45f, 0.1f, 0.0f};
+            flame->startColor = {0.15f, 0.35f, 1.0f, 0.7f};
+            flame->endColor = {1.0f, 0.4f, 0.05f, 0.0f};
             flame->additive = true;
         }
 

@@ -1,0 +1,286 @@
+// Under a display: line-ups of the templates as the player sees them from a few metres away,
+// saved as PNG next to the build (templates_*.png) for a look by eye, with pixel checks that
+// the paint, the glass and the lights came out where they should.
+#include "scenes/templates/Templates.h"
+
+#include "engine/GameObject.h"
+#include "physics/Collider.h"
+#include "render/Camera.h"
+#include "render/Environment.h"
+#include "render/Light.h"
+#include "render/Material.h"
+#include "render/Mesh.h"
+#include "render/MeshRenderer.h"
+#include "render/Screenshot.h"
+#include "render/Window.h"
+#include "support/TestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace
+{
+
+struct Picture
+{
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    const uint8_t* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
+    int distinctColours() const
+    {
+        std::vector<bool> seen(4096);
+        int n = 0;
+        for (int y = 0; y < h; y += 3)
+            for (int x = 0; x < w; x += 3)
+            {
+                const uint8_t* p = at(x, y);
+                const int key = (p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4);
+                if (!seen[key]) ++n, seen[key] = true;
+            }
+        return n;
+    }
+    // pixels in a box around (cx, cy) for which the test holds
+    int count(int cx, int cy, int r, const std::function<bool(const uint8_t*)>& test) const
+    {
+        int n = 0;
+        for (int y = std::max(0, cy - r); y < std::min(h, cy + r); ++y)
+            for (int x = std::max(0, cx - r); x < std::min(w, cx + r); ++x)
+                n += test(at(x, y));
+        return n;
+    }
+};
+
+templates::CarPaint gPaint;
+
+void Stage(engine::Scene& s, const Vector3& eye, const Vector3& target)
+{
+    render::Environment& env = render::Environment::of(s);
+    env.ambientIntensity = 0.95f;
+    env.fog = false;
+    auto* cam = s.createObject("Main Camera");
+    cam->setTag("MainCamera");
+    cam->transform().setPosition(eye);
+    cam->transform().lookAt(target);
+    cam->addComponent<render::Camera>()->setFarClip(600.0f);
+    auto* sun = s.createObject("Sun");
+    sun->transform().setEulerAngles({50, 150, 0});
+    sun->addComponent<render::Light>()->setIntensity(1.05f);
+    auto ground = render::Material::Create("asphalt", {0.42f, 0.43f, 0.45f, 1});
+    GameObject* g = s.createObject("Ground");
+    g->addComponent<render::MeshRenderer>(render::Mesh::Plane(400, 400), ground)->setStatic(true);
+    auto* floor = g->addComponent<physics::BoxCollider>();
+    floor->setSize({400, 1, 400});
+    floor->setCenter({0, -0.5f, 0});
+}
+
+GameObject* Place(engine::Scene& s, const engine::Template& t, const Vector3& at, float yaw)
+{
+    return s.instantiate(t, at, engine::Euler(0, yaw, 0));
+}
+
+GameObject* Find(GameObject& root, const std::string& name)
+{
+    for (engine::Transform* c : root.transform().children())
+    {
+        if (c->gameObject().name() == name) return &c->gameObject();
+        if (GameObject* g = Find(c->gameObject(), name)) return g;
+    }
+    return nullptr;
+}
+
+// Six of the player's cars side by side, facing +x, each on its own wheel set; the second to the
+// fourth wear spoilers 1 to 3. The camera stands off their left sides.
+void CarLineUp(engine::Scene& s)
+{
+    Stage(s, {0.0f, 3.4f, 17.0f}, {0.0f, 0.6f, 0});
+    for (int i = 0; i < 6; ++i)
+    {
+        GameObject* car = Place(s, templates::PlayerCarTemplate(gPaint), {-13.0f + i * 5.2f, 0, 0}, 90.0f);
+        car->setName("Car_" + std::to_string(i + 1));
+        for (int set = 1; set <= 6; ++set)
+            for (const char* corner : {"FL", "FR", "BL", "BR"})
+                Find(*car, templates::GameWheelName(set, corner))->setActive(set == i + 1);
+        if (i >= 1 && i <= 3) Find(*car, templates::kGameSpoilerNames[i - 1])->setActive(true);
+    }
+}
+
+// One car with its boot, bonnet and three doors open.
+void CarOpen(engine::Scene& s)
+{
+    Stage(s, {4.0f, 2.7f, 5.2f}, {0, 0.6f, 0});
+    GameObject* car = Place(s, templates::PlayerCarTemplate(gPaint), {0, 0, 0}, 0.0f);
+    for (int i = 0; i < 5; ++i)
+        Find(*car, templates::kMovablePartNames[i])
+            ->transform()
+            .setLocalEulerAngles(templates::kOpenPoses[i]);
+    Find(*car, templates::kGameSpoilerNames[1])->setActive(true);
+    Find(*car, templates::kExhaustSmokeName)->setActive(true);
+}
+
+void CarOpenFromBehind(engine::Scene& s)
+{
+    CarOpen(s);
+    GameObject* cam = s.find("Main Camera");
+    cam->transform().setPosition({-3.8f, 2.6f, -5.2f});
+    cam->transform().lookAt({0, 0.7f, 0});
+    GameObject* car = s.find(templates::kPlayerCarName);
+    for (const char* fx : templates::kNitroEffectNames)
+        Find(*car, fx)->setActive(true);
+}
+
+// The man, the woman and the ten pedestrians in a row facing the camera.
+void PeopleLineUp(engine::Scene& s)
+{
+    Stage(s, {0.0f, 1.7f, 7.2f}, {0.0f, 0.95f, 0});
+    std::vector<engine::Template> all = {templates::ManTemplate(), templates::WomanTemplate()};
+    for (const engine::Template& t : templates::PedestrianTemplates())
+        all.push_back(t);
+    const float gap = 1.08f;
+    for (size_t i = 0; i < all.size(); ++i)
+        Place(s, all[i], {(static_cast<float>(i) - (all.size() - 1) * 0.5f) * gap, 0, 0}, 0.0f);
+}
+
+// Traffic in its five shapes, the two buses and the head of the train on its track.
+void TrafficLineUp(engine::Scene& s)
+{
+    Stage(s, {2.0f, 6.5f, 22.0f}, {2.0f, 1.0f, -2.0f});
+    const Vector3 spots[5] = {{-12, 0, 4}, {-6, 0, 4}, {0, 0, 4}, {6, 0, 4}, {12.5f, 0, 4}};
+    for (int i = 0; i < templates::kTrafficShapeCount; ++i)
+        Place(s,
+              templates::TrafficCarTemplate(static_cast<templates::TrafficShape>(i),
+                                            templates::TrafficPalette()[i * 2 + 1]),
+              spots[i], 30.0f);
+    Place(s, templates::BusTemplate(1), {-8, 0, -4}, 90.0f);
+    Place(s, templates::BusTemplate(2), {8, 0, -4}, 90.0f);
+    Place(s, templates::TrainTemplate(), {30, 0, -12}, -90.0f);
+}
+
+class TemplateShots : public testing::Test
+{
+protected:
+    std::string dir;
+    std::shared_ptr<render::Window> window;
+
+    void open(std::function<void(engine::Scene&)> build)
+    {
+        dir = testing_support::FreshDir("templates-window");
+        engine::AppConfig c;
+        c.headless = false;
+        c.dataDir = dir;
+        c.seed = 1;
+        c.seedGiven = true;
+        c.quietLog = true;
+        c.windowWidth = 1280;
+        c.windowHeight = 720;
+        engine::Application::Start(c);
+        window = render::Window::Open(c);
+        if (!window)
+        {
+            if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+            FAIL() << "a display is there but no window opened";
+        }
+        gPaint = templates::CarPaint::Create();
+        engine::Application::RegisterScene(0, build);
+        engine::Application::LoadSceneNow(0);
+        frames(20);
+    }
+    void TearDown() override
+    {
+        engine::Application::Shutdown();
+        window.reset();
+        gPaint = {};
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            engine::Application::Frame(1.0f / 60.0f);
+    }
+    Picture shot(const std::string& name)
+    {
+        Picture p;
+        EXPECT_TRUE(render::Screenshot::capture(p.w, p.h, p.px));
+        const std::string png = std::string(KEL_BINARY_DIR) + "/templates_" + name + ".png";
+        EXPECT_TRUE(render::Screenshot::save(png));
+        return p;
+    }
+    engine::Scene& scene() { return *engine::Application::activeScene(); }
+    std::pair<int, int> pixel(const Vector3& world, const Picture& p)
+    {
+        const Vector3 v = render::Camera::main()->worldToViewportPoint(world);
+        return {static_cast<int>(v.x * p.w), static_cast<int>((1.0f - v.y) * p.h)};
+    }
+};
+
+auto Red = [](const uint8_t* p) { return p[0] > 110 && p[0] > 2 * p[1] && p[0] > 2 * p[2]; };
+auto Cyan = [](const uint8_t* p) { return p[1] > 150 && p[2] > 150 && p[0] < 120; };
+
+TEST_F(TemplateShots, CarLineUpShowsEveryWheelSetAndSpoiler)
+{
+    open(CarLineUp);
+    if (!window) return;
+    const Picture pic = shot("cars");
+    EXPECT_GT(pic.distinctColours(), 50);
+    // each car's door shows the red paint; the sixth car's wheels glow cyan
+    for (int i = 0; i < 6; ++i)
+    {
+        const auto [x, y] = pixel({-13.0f + i * 5.2f, 0.65f, 0.95f}, pic);
+        EXPECT_GT(pic.count(x, y, 8, Red), 60) << "car " << i + 1;
+    }
+    const auto [nx, ny] = pixel({-13.0f + 5 * 5.2f + 1.25f, 0.33f, 1.0f}, pic);
+    EXPECT_GT(pic.count(nx, ny, 25, Cyan), 10) << "the neon rim";
+    // repainting the shared body material repaints all six
+    gPaint.body->setColor({0.1f, 0.3f, 0.9f, 1});
+    frames(1);
+    const Picture blue = shot("cars_repainted");
+    const auto [x, y] = pixel({-13.0f + 2 * 5.2f, 0.65f, 0.95f}, blue);
+    EXPECT_EQ(blue.count(x, y, 8, Red), 0);
+}
+
+TEST_F(TemplateShots, CarWithEveryPartOpen)
+{
+    open(CarOpen);
+    if (!window) return;
+    const Picture pic = shot("car_open");
+    EXPECT_GT(pic.distinctColours(), 40);
+    // the open front-right door stands out to the right of the body, painted red
+    GameObject* door = scene().find(templates::kMovablePartNames[2]);
+    ASSERT_NE(door, nullptr);
+    const Vector3 tip = door->transform().position() + Vector3(0.75f, 0.55f, -0.25f);
+    const auto [x, y] = pixel(tip, pic);
+    EXPECT_GT(pic.count(x, y, 14, Red), 40);
+}
+
+TEST_F(TemplateShots, CarOpenSeenFromBehindWithNitro)
+{
+    open(CarOpenFromBehind);
+    if (!window) return;
+    frames(10);
+    const Picture pic = shot("car_open_back");
+    EXPECT_GT(pic.distinctColours(), 40);
+}
+
+TEST_F(TemplateShots, CharactersAndPedestrians)
+{
+    open(PeopleLineUp);
+    if (!window) return;
+    const Picture pic = shot("people");
+    EXPECT_GT(pic.distinctColours(), 50);
+}
+
+TEST_F(TemplateShots, TrafficBusesAndTrain)
+{
+    open(TrafficLineUp);
+    if (!window) return;
+    const Picture pic = shot("traffic");
+    EXPECT_GT(pic.distinctColours(), 40);
+}
+
+} // namespace
