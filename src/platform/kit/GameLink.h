@@ -1,6 +1,15 @@
 // The game values the kit reads and writes, handed in by the scene builder (the kit never
 // includes game code). Each pointer points at one of the game's shared values; an unset one
 // reads as 0 / false and writes go nowhere, so the kit runs in a bare test scene too.
+// The town's scene builder sets it once the town is built, e.g.
+//
+//   kit::GameLink link;
+//   link.accelFwd = &GameControl::accelFwd;                 // … and the other shared values
+//   link.controlMode = [] { return kit::ControlMode(GameControl::manager->controlMode); };
+//   link.showGetInButton = [button = engine::Ref(getIn)](bool on) { if (button) button->setActive(on); };
+//   kit::GameLink::set(link);
+//
+// Callbacks hold Refs, not raw pointers: the link outlives a scene until the next one sets it.
 #pragma once
 
 #include <functional>
