@@ -84,6 +84,29 @@ void Furnish(TownContext& c, const Interior& in, int seed)
     c.solid(wardrobe, {1.6f, 2.0f, 0.6f});
     c.meshes.box("plain", {r.x0 + 2.8f, f + 1.4f, r.z1 - 0.06f}, {1.4f, 0.9f, 0.04f},
                  {0.4f, 0.6f, 0.85f, 1}); // a picture
+    // a kitchen row on the near wall, shelves, a television on a low cabinet and plants in the corners
+    const Vector3 kitchen(r.x0 + 6.5f, f + 0.45f, r.z0 + 0.4f);
+    c.meshes.box("plain", kitchen, {3.6f, 0.9f, 0.7f}, {0.92f, 0.92f, 0.9f, 1});
+    c.meshes.box("wood", kitchen + Vector3(0, 0.47f, 0), {3.7f, 0.05f, 0.75f}, wood);
+    c.meshes.box("plain", kitchen + Vector3(0, 1.5f, 0.05f), {3.6f, 0.7f, 0.4f}, {0.85f, 0.5f, 0.3f, 1});
+    c.solid(kitchen, {3.6f, 0.9f, 0.7f});
+    const Vector3 shelf(r.x0 + 0.3f, f + 1.0f, r.z1 - 2.5f);
+    c.meshes.box("wood", shelf, {0.4f, 2.0f, 1.8f}, wood);
+    for (float y : {0.4f, 0.9f, 1.4f})
+        c.meshes.box("plain", shelf + Vector3(0.05f, y - 0.85f, 0), {0.32f, 0.28f, 1.6f},
+                     cloth[(seed + 2) % 4]);
+    c.solid(shelf, {0.4f, 2.0f, 1.8f});
+    c.meshes.box("wood", {r.x1 - 4.5f, f + 0.3f, r.z1 - 0.35f}, {1.8f, 0.6f, 0.5f}, wood);
+    c.meshes.box("plain", {r.x1 - 4.5f, f + 1.0f, r.z1 - 0.3f}, {1.3f, 0.75f, 0.08f},
+                 {0.08f, 0.08f, 0.1f, 1});
+    c.solid({r.x1 - 4.5f, f + 0.3f, r.z1 - 0.35f}, {1.8f, 0.6f, 0.5f});
+    for (const Vector3& corner : {Vector3(r.x1 - 0.5f, f, r.z0 + 0.5f), Vector3(r.x0 + 0.5f, f, r.z1 - 0.5f)})
+    {
+        c.meshes.add("plain", *render::Mesh::Cylinder(0.25f, 0.5f, 8, {0.7f, 0.4f, 0.3f, 1}),
+                     Place(corner + Vector3(0, 0.25f, 0)));
+        c.meshes.add("leaves", *render::Mesh::Sphere(0.45f, 7, 5, {0.3f, 0.6f, 0.3f, 1}),
+                     Place(corner + Vector3(0, 0.85f, 0)));
+    }
 }
 
 // A hollow box: walls with an opening in the wall at minimum x (the doorway), floor, ceiling.
