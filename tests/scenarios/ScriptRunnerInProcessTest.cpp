@@ -25,9 +25,15 @@ public:
         Expose("AddCoins", &Keeper::AddCoins);
         Expose("Say", &Keeper::Say);
         Expose("QuitGame", [] { Application::Quit(); });
+        Expose("Chatter", &Keeper::Chatter);
     }
     void AddCoins(int n) { coins += n; }
     void Say(std::string text) { engine::Debug::Log(text); }
+    void Chatter(int lines)
+    {
+        for (int i = 0; i < lines; ++i)
+            engine::Debug::Log("chatter " + std::to_string(i));
+    }
     void OnApplicationQuit() override
     {
         ++quits;
@@ -80,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Ending{"ScriptRunsOut", "call keeper Keeper AddCoins 5\nframes 3\n", 0, 5},
                     Ending{"CommandFails", "call keeper Keeper AddCoins 5\ndump nowhere\n", 2, 5},
                     Ending{"ScriptDoesNotRead", "call keeper Keeper AddCoins 5\nwait soon\n", 2, 0},
+                    Ending{"SceneNotBuilt", "call keeper Keeper AddCoins 5\nscene 9\n", 2, 5},
                     Ending{"GameQuitsFirst", "call keeper Keeper QuitGame\nwait 5\n", 1, 0}),
     [](const auto& info) { return info.param.name; });
 
@@ -161,6 +168,18 @@ TEST(RunnerInProcess, LogKeepsItsOwnPlaceAndLeavesTheGamesLines)
     const auto game = engine::Debug::TakeNewLines();
     EXPECT_NE(std::find(game.begin(), game.end(), "first words"), game.end());
     EXPECT_NE(std::find(game.begin(), game.end(), "second words"), game.end());
+}
+
+TEST(RunnerInProcess, LogSkipsWhatTheLogNoLongerHolds)
+{
+    // the log keeps its newest lines only; a long quiet stretch between two `log`s still reads
+    const scenarios::Played p = Play("log\ncall keeper Keeper Chatter 25000\nlog\n");
+    ASSERT_EQ(p.status, 0) << p.out.substr(0, 400);
+    const auto& lines = p.lines[2]["lines"];
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LT(lines.size(), 25000u);
+    EXPECT_EQ(lines.back(), "chatter 24999");
+    EXPECT_EQ(lines.front(), "chatter " + std::to_string(25000 - lines.size()));
 }
 
 // Records each change of the scripted thumb, as the car controller would read it in Update.
