@@ -18,6 +18,7 @@ namespace
 // is dropped when the application starts.
 Vector2 gInjected{0.0f};
 bool gInjecting = false;
+engine::Ref<Joystick> gMain;
 const bool gRegistered = []
 {
     engine::SharedValues::Register(
@@ -78,7 +79,17 @@ Vector2 Joystick::injected()
 
 Joystick* Joystick::main()
 {
-    return engine::FindObjectOfType<Joystick>();
+    // the player's input asks every physics step: the last stick switched on answers without a
+    // search of the scene
+    if (Joystick* j = gMain.get(); j && j->isActiveAndEnabled()) return j;
+    Joystick* j = engine::FindObjectOfType<Joystick>();
+    gMain = j;
+    return j;
+}
+
+void Joystick::OnEnable()
+{
+    gMain = this;
 }
 
 Vector2 Joystick::Axes()
@@ -112,6 +123,7 @@ void Joystick::OnDisable()
 {
     release();
     Selectable::OnDisable();
+    if (gMain.get() == this) gMain = nullptr;
 }
 
 void Joystick::release()

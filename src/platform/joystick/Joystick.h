@@ -36,6 +36,7 @@ public:
     static Vector2 injected();
     static Vector2 KeyAxes(); // WASD/arrows plus the gamepad's left stick, length at most 1
 
+    void OnEnable() override;
     void Start() override;
     void Update() override;
     void OnDisable() override;
