@@ -230,7 +230,8 @@ MapImage DrawMap(const TownData& t, float ppm)
     for (const Pose& p : TeleportPoints(t, plan))
         c.disc(p.position.x, p.position.z, std::max(1.0f, 0.5f * ppm), kTeleport, 0.8f);
     for (const Vector3& p : t.coins)
-        c.disc(p.x, p.z, std::max(2.4f, 1.8f * ppm), kCoin);
+        c.disc(p.x, p.z, std::max(2.4f, 1.8f * ppm), kCoin),
+            c.ring(p.x, p.z, std::max(3.0f, 2.3f * ppm), {90, 60, 0});
     for (const Pose& p : t.terminals)
         c.fillPx(c.px(p.position.x) - 3, c.py(p.position.z) - 3, c.px(p.position.x) + 3,
                  c.py(p.position.z) + 3, {60, 200, 90});
