@@ -122,9 +122,11 @@ void Application::LoadSceneNow(int buildIndex)
     auto it = s.builders.find(buildIndex);
     if (it == s.builders.end() && buildIndex != 0)
     {
-        // the scene that is playing stays: tearing it down first would leave no world at all
+        // the scene that is playing stays: tearing it down first would leave no world at all;
+        // with none playing yet an empty one is shown, so the window keeps drawing at its pace
         Debug::LogError("no scene with build index " + std::to_string(buildIndex));
-        return;
+        if (s.scene)
+            return;
     }
     s.scene.reset(); // the old scene's components hear OnDestroy first
     s.scene = std::make_unique<Scene>(buildIndex);
