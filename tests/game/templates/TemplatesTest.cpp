@@ -344,3 +344,45 @@ TEST_F(Templates, PropsSitInTheRightHand)
 }
 
 } // namespace
+
+// On a floor, with physics running: the player's car comes to rest level on its four wheels at
+// its ride height, and a pedestrian's ragdoll, once switched on, drops the body to the ground.
+struct TemplatesOnAFloor : Templates
+{
+    void SetUp() override
+    {
+        GameObject* floor = scene().createObject("Floor");
+        auto* box = floor->addComponent<physics::BoxCollider>();
+        box->setSize({200, 1, 200});
+        box->setCenter({0, -0.5f, 0});
+    }
+};
+
+TEST_F(TemplatesOnAFloor, PlayerCarSettlesLevelOnItsWheels)
+{
+    GameObject* car = make(templates::PlayerCarTemplate(paint), {0, 0.3f, 0});
+    app.seconds(2.0f);
+    auto* cc = car->getComponent<kit::CarController>();
+    EXPECT_EQ(cc->groundedWheels(), 4);
+    EXPECT_GT(car->transform().up().y, 0.99f);
+    EXPECT_NEAR(car->transform().position().y, 0.0f, 0.15f) << "the body stands on its wheels";
+    EXPECT_LT(glm::length(cc->body()->velocity()), 0.1f);
+    // the zones ride along with the car instead of weighing it down
+    EXPECT_NEAR(cc->body()->mass(), 1200.0f, 1.0f);
+}
+
+TEST_F(TemplatesOnAFloor, RagdollFallsOnlyOnceSwitchedOn)
+{
+    GameObject* p = make(templates::PedestrianTemplate(3), {0, 0, 0});
+    p->getComponent<physics::Rigidbody>()->setKinematic(true);
+    p->getComponent<physics::Collider>()->setTrigger(true);
+    GameObject* head = Descendant(*p, "Head");
+    app.seconds(1.0f);
+    const float standing = head->transform().position().y;
+    EXPECT_GT(standing, 1.3f) << "the inert ragdoll keeps the person standing";
+    p->getComponent<anim::Animator>()->setEnabled(false);
+    p->getComponent<physics::Ragdoll>()->setRagdollActive(true);
+    app.seconds(2.0f);
+    EXPECT_LT(head->transform().position().y, 0.6f) << "the head lies near the ground";
+    EXPECT_GT(head->transform().position().y, -0.1f) << "and not through it";
+}

@@ -158,7 +158,7 @@ void TrafficLineUp(engine::Scene& s)
               spots[i], 30.0f);
     Place(s, templates::BusTemplate(1), {-8, 0, -4}, 90.0f);
     Place(s, templates::BusTemplate(2), {8, 0, -4}, 90.0f);
-    Place(s, templates::TrainTemplate(), {30, 0, -12}, -90.0f);
+    Place(s, templates::TrainTemplate(), {8, 0, -16}, 90.0f);
 }
 
 class TemplateShots : public testing::Test
