@@ -1,0 +1,79 @@
+// What a template costs when the traffic spawner or a mission makes one mid-game: building,
+// waking and, at the end of the frame, removing a traffic car, a pedestrian, a bus and the
+// player's car, headless.
+#include "scenes/templates/Templates.h"
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace
+{
+
+struct Town
+{
+    std::string dir;
+    Town()
+    {
+        dir = (std::filesystem::temp_directory_path() / "kelmirad-bench-templates").string();
+        std::filesystem::create_directories(dir);
+        engine::AppConfig c;
+        c.headless = true;
+        c.dataDir = dir;
+        c.seed = 1;
+        c.seedGiven = true;
+        c.quietLog = true;
+        engine::Application::Start(c);
+        engine::Application::RegisterScene(0, [](engine::Scene&) {});
+        engine::Application::LoadSceneNow(0);
+    }
+    ~Town()
+    {
+        engine::Application::Shutdown();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+void MakeAndDrop(benchmark::State& state, const engine::Template& t)
+{
+    Town town;
+    engine::Scene& s = *engine::Application::activeScene();
+    for (auto _ : state)
+    {
+        engine::GameObject* o = s.instantiate(t, {0, 0, 0}, engine::Quaternion(1, 0, 0, 0));
+        engine::Application::Frame(engine::Application::kHeadlessFrameTime); // wake, start, one step
+        s.destroy(o);
+        engine::Application::Frame(engine::Application::kHeadlessFrameTime); // gone
+    }
+}
+
+void BM_TrafficCar(benchmark::State& st)
+{
+    MakeAndDrop(st, templates::TrafficCarTemplate(templates::TrafficShape::Sedan));
+}
+void BM_Pedestrian(benchmark::State& st)
+{
+    MakeAndDrop(st, templates::PedestrianTemplate(1));
+}
+void BM_Bus(benchmark::State& st)
+{
+    MakeAndDrop(st, templates::BusTemplate(1));
+}
+void BM_PlayerCar(benchmark::State& st)
+{
+    MakeAndDrop(st, templates::PlayerCarTemplate(templates::CarPaint::Create()));
+}
+
+BENCHMARK(BM_TrafficCar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pedestrian)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayerCar)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
