@@ -134,6 +134,22 @@ void CarOpenFromBehind(engine::Scene& s)
         Find(*car, fx)->setActive(true);
 }
 
+// The garage's display car on its sixth wheel set with the tall wing, beside the drivable car
+// on the same set: the two must look alike.
+void GarageCarBesideTheCar(engine::Scene& s)
+{
+    Stage(s, {0.0f, 2.6f, 8.5f}, {0.0f, 0.6f, 0});
+    GameObject* garage = Place(s, templates::GarageCarTemplate(gPaint), {-2.2f, 0, 0}, 0.0f);
+    for (int set = 1; set <= 6; ++set)
+        Find(*garage, templates::GarageWheelGroupName(set))->setActive(set == 6);
+    Find(*garage, templates::kGarageSpoilerNames[2])->setActive(true);
+    GameObject* car = Place(s, templates::PlayerCarTemplate(gPaint), {2.2f, 0, 0}, 0.0f);
+    for (int set = 1; set <= 6; ++set)
+        for (const char* corner : {"FL", "FR", "BL", "BR"})
+            Find(*car, templates::GameWheelName(set, corner))->setActive(set == 6);
+    Find(*car, templates::kGameSpoilerNames[2])->setActive(true);
+}
+
 // The man, the woman and the ten pedestrians in a row facing the camera.
 void PeopleLineUp(engine::Scene& s)
 {
@@ -265,6 +281,18 @@ TEST_F(TemplateShots, CarOpenSeenFromBehindWithNitro)
     frames(10);
     const Picture pic = shot("car_open_back");
     EXPECT_GT(pic.distinctColours(), 40);
+}
+
+TEST_F(TemplateShots, GarageCarLooksLikeTheDrivableOne)
+{
+    open(GarageCarBesideTheCar);
+    if (!window) return;
+    const Picture pic = shot("garage_car");
+    for (float x : {-2.2f, 2.2f})
+    {
+        const auto [px, py] = pixel({x + 0.3f, 0.74f, 1.4f}, pic);
+        EXPECT_GT(pic.count(px, py, 10, Red), 40) << "the bonnet of the car at x " << x;
+    }
 }
 
 TEST_F(TemplateShots, CharactersAndPedestrians)
