@@ -1,0 +1,132 @@
+// Town wiring step 200: the kit's cameras on the main camera, the traffic manager with the car
+// camera and the player it measures from, the player's input control and get-in handling on both
+// characters, traffic on the town's roads, and the link through which the kit reads the control
+// bridge's shared values in touch mode.
+#include "scenes/wiring/Kit.h"
+
+#include "scenes/templates/Templates.h"
+#include "scenes/town/TownWiring.h"
+#include "scenes/wiring/PlayerAndCar.h"
+
+#include "core/SavedKeys.h"
+#include "player/Car_noexit_collider_controll.h"
+#include "player/GameControl.h"
+
+#include "audio/AudioSource.h"
+#include "audio/Clips.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "kit/CarCamera.h"
+#include "kit/CarController.h"
+#include "kit/GameLink.h"
+#include "kit/GetInHandler.h"
+#include "kit/PlayerInputControl.h"
+#include "kit/ThirdPersonCamera.h"
+#include "kit/TrafficManager.h"
+#include "kit/TrafficSpawner.h"
+
+#include <cmath>
+
+namespace wiring
+{
+
+kit::GameLink MakeGameLink()
+{
+    kit::GameLink link;
+    link.accelFwd = &GameControl::accelFwd;
+    link.accelBack = &GameControl::accelBack;
+    link.steerAmount = &GameControl::steerAmount;
+    link.shift = &GameControl::shift;
+    link.brake = &GameControl::brake;
+    link.driving = &GameControl::driving;
+    link.jump = &GameControl::jump;
+    link.outcatPossible = &Car_noexit_collider_controll::outcat_possible;
+    link.controlMode = []
+    {
+        GameControl* m = GameControl::manager.get();
+        return m && m->controlMode == GameControl::touch ? kit::ControlMode::Touch : kit::ControlMode::Simple;
+    };
+    link.language = []
+    {
+        if (GameControl* m = GameControl::manager.get()) return m->russian() ? 1.0f : 0.0f;
+        return engine::PlayerPrefs::GetFloat(keys::language);
+    };
+    link.setZone = [](int zone)
+    {
+        if (GameControl* m = GameControl::manager.get()) m->opencar_trigger_control = zone;
+    };
+    link.partMoving = []
+    {
+        GameControl* m = GameControl::manager.get();
+        return m && m->open_element;
+    };
+    link.showGetInButton = [](bool shown)
+    {
+        if (GameControl* m = GameControl::manager.get())
+            if (engine::GameObject* b = m->getInVehicle.get(); b && b->activeSelf() != shown)
+                b->setActive(shown);
+    };
+    return link;
+}
+
+void WireKit(engine::Scene& scene)
+{
+    kit::GameLink::set(MakeGameLink());
+    // No zone of this town forbids leaving the car yet.
+    Car_noexit_collider_controll::outcat_possible = true;
+
+    engine::GameObject* player = ActiveCharacter(scene);
+    engine::GameObject* car = PlayerCar(scene);
+
+    engine::GameObject* cam = scene.findAny("Main Camera");
+    kit::CarCamera* carCamera = nullptr;
+    if (cam)
+    {
+        carCamera = cam->addComponent<kit::CarCamera>();
+        carCamera->setTarget(car);
+        auto* third = cam->addComponent<kit::ThirdPersonCamera>();
+        third->setTarget(player);
+        if (player)
+        {
+            const engine::Vector3 f = player->transform().forward();
+            third->setOrbit(std::atan2(f.x, f.z) * engine::kRad2Deg, third->verticalAngle);
+        }
+    }
+    else
+        engine::Debug::LogError("town: no 'Main Camera' for the kit's cameras");
+
+    for (engine::GameObject* c : Characters(scene))
+    {
+        c->addComponent<kit::PlayerInputControl>()->cameraObject = cam;
+        auto* getIn = c->addComponent<kit::GetInHandler>();
+        engine::GameObject* seaObj = scene.createObject("Sea_sound", &c->transform());
+        auto* sea = seaObj->addComponent<audio::AudioSource>();
+        sea->setClip(audio::Clips::get("sea_waves"));
+        sea->setLoop(true);
+        sea->setPlayOnAwake(false);
+        sea->setVolume(0.6f);
+        getIn->seaSound = sea;
+    }
+
+    engine::GameObject* trafficObj = scene.findAny("TrafficManager");
+    kit::TrafficManager* tm = trafficObj ? trafficObj->getComponent<kit::TrafficManager>() : nullptr;
+    if (!tm)
+    {
+        trafficObj = trafficObj ? trafficObj : scene.createObject("TrafficManager");
+        tm = trafficObj->addComponent<kit::TrafficManager>();
+        engine::Debug::LogWarning("town: the traffic manager had no road graph; no traffic drives");
+    }
+    tm->carCamera = carCamera;
+    tm->player = player;
+
+    auto* spawner = trafficObj->addComponent<kit::TrafficSpawner>();
+    spawner->carTemplates = templates::TrafficCarTemplates();
+    spawner->carCount = 8;
+    spawner->humanCount = 0; // the town's pedestrians walk with their own behaviour, wired later
+}
+
+} // namespace wiring
+
+KEL_TOWN_WIRING(200, "vehicle kit", wiring::WireKit);
