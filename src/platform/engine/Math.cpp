@@ -141,6 +141,7 @@ Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelt
 }
 
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t)
+Vector4 Lerp(const Vector4& a, const Vector4& b, float t) { return a + (b - a) * Clamp01(t); }
 {
     return a + (b - a) * Clamp01(t);
 }

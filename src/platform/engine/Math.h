@@ -37,6 +37,7 @@ float Clamp01(float v);
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelta);
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t); // t clamped to 0..1
+Vector4 Lerp(const Vector4& a, const Vector4& b, float t); // colours too; t clamped to 0..1
 Vector3 ProjectOnPlane(const Vector3& v, const Vector3& normal);
 float Distance(const Vector3& a, const Vector3& b);
 float Magnitude(const Vector3& v);
