@@ -141,10 +141,10 @@ Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelt
 }
 
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t)
-Vector4 Lerp(const Vector4& a, const Vector4& b, float t) { return a + (b - a) * Clamp01(t); }
 {
     return a + (b - a) * Clamp01(t);
 }
+Vector4 Lerp(const Vector4& a, const Vector4& b, float t) { return a + (b - a) * Clamp01(t); }
 Vector3 ProjectOnPlane(const Vector3& v, const Vector3& normal)
 {
     const Vector3 n = Normalized(normal);
