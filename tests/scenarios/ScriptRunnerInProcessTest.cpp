@@ -6,6 +6,8 @@
 #include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "joystick/Joystick.h"
+#include "physics/Collider.h"
+#include "physics/Rigidbody.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -26,6 +28,12 @@ public:
         Expose("Say", &Keeper::Say);
         Expose("QuitGame", [] { Application::Quit(); });
         Expose("Chatter", &Keeper::Chatter);
+        Expose("PushCrate",
+               [this]
+               {
+                   if (auto* crate = scene().findAny("crate"))
+                       crate->getComponent<physics::Rigidbody>()->setVelocity({20, 0, 0});
+               });
     }
     void AddCoins(int n) { coins += n; }
     void Say(std::string text) { engine::Debug::Log(text); }
@@ -48,6 +56,10 @@ void BuildTown(engine::Scene& s)
     car->transform().setPosition({10, 20, 30});
     engine::GameObject* wheel = s.createObject("wheel", &car->transform());
     wheel->transform().setLocalPosition({1, 0, 0});
+    engine::GameObject* crate = s.createObject("crate");
+    crate->transform().setPosition({0, 50, 0});
+    crate->addComponent<physics::BoxCollider>();
+    crate->addComponent<physics::Rigidbody>()->setUseGravity(false);
     engine::GameObject* hidden = s.createObject("ui_upgradepanel");
     hidden->setActive(false);
 }
@@ -149,6 +161,26 @@ TEST(RunnerInProcess, TeleportMovesTheObjectAndDumpReadsTheWorldPose)
     const auto& panel = p.lines[3];
     EXPECT_FALSE(panel["active"].get<bool>()); // hidden objects are found too
     EXPECT_EQ(panel["position"], nlohmann::json::parse("[1,2,3]"));
+}
+
+TEST(RunnerInProcess, ATeleportedBodyArrivesAtRest)
+{
+    Keeper::quits = 0;
+    const scenarios::Played moved = scenarios::Play("frames 2\n"
+                                                    "call keeper Keeper PushCrate\n"
+                                                    "frames 5\n"
+                                                    "dump crate\n"
+                                                    "teleport crate 5 60 5 180\n"
+                                                    "frames 5\n"
+                                                    "dump crate\n",
+                                                    BuildTown);
+    ASSERT_EQ(moved.status, 0) << moved.out;
+    EXPECT_GT(moved.lines[3]["speedKmh"].get<double>(), 30.0) << moved.out;
+    const auto& after = moved.lines[6];
+    EXPECT_LT(after["speedKmh"].get<double>(), 0.01) << moved.out;
+    EXPECT_NEAR(after["position"][0].get<double>(), 5.0, 1e-3);
+    EXPECT_NEAR(after["position"][1].get<double>(), 60.0, 1e-3);
+    EXPECT_NEAR(after["heading"].get<double>(), 180.0, 1e-2);
 }
 
 TEST(RunnerInProcess, LogKeepsItsOwnPlaceAndLeavesTheGamesLines)
