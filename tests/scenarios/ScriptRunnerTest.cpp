@@ -159,13 +159,14 @@ TEST(Runner, TwoHeadlessRunsWithOneSeedPrintTheSame)
                                "drag 200 -50 0.5\n"
                                "frames 40\n"
                                "dump \"Main Camera\"\n"
-                               "dump HUD/Button_garage\n"
+                               "dump button_garage_enter\n"
+                               "dump text_money_ingame\n"
                                "shared Garage_controller.moneys\n"
                                "dumpprefs\n";
     const auto a = RunScript(script, {"--seed", "42"});
     const auto b = RunScript(script, {"--seed", "42"});
     ASSERT_EQ(a.status, 0) << a.out;
-    EXPECT_EQ(a.lines.size(), 11u) << a.out;
+    EXPECT_EQ(a.lines.size(), 12u) << a.out;
     EXPECT_EQ(a.out, b.out);
 }
 
