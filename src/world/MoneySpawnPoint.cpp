@@ -1,0 +1,46 @@
+#include "world/MoneySpawnPoint.h"
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+
+void MoneySpawnPoint::Awake()
+{
+    RegisterRoutine("Check_for_new_spawn", &MoneySpawnPoint::Check_for_new_spawn);
+    Spawn();
+    new_spawn = false;
+    StartRoutine("Check_for_new_spawn");
+}
+
+void MoneySpawnPoint::Spawn()
+{
+    if (!money_pref) return;
+    // under the point, so that the town's hierarchy (and a script) finds each pickup by its point
+    this_money =
+        engine::Instantiate(money_pref, transform().position(), transform().rotation(), &transform());
+}
+
+engine::Routine MoneySpawnPoint::Check_for_new_spawn()
+{
+    for (;;)
+    {
+        co_await engine::WaitSeconds(static_cast<float>(engine::Random::Range(6, 11))); // 6..10 s
+        if (!new_spawn && !this_money)
+        {
+            new_spawn = true;
+            new_spawn_timer = static_cast<float>(engine::Random::Range(0, 100)); // 0..99
+        }
+    }
+}
+
+void MoneySpawnPoint::Update()
+{
+    if (!new_spawn) return;
+    new_spawn_timer += engine::Time::deltaTime();
+    if (new_spawn_timer >= kRespawnAt)
+    {
+        Spawn();
+        new_spawn = false;
+    }
+}

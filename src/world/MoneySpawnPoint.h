@@ -1,0 +1,25 @@
+// A place in the town where coins appear. It makes one pickup at creation; every 6 to 10 s it
+// looks whether that pickup is gone (collected, or it rolled nothing) and then makes a new one
+// 21 to 120 s later. It never holds two pickups at once.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Scene.h"
+
+class MoneySpawnPoint : public engine::Component
+{
+public:
+    static constexpr float kRespawnAt = 120.0f; // the timer starts at 0..99 and spawns on reaching this
+
+    engine::Template money_pref;                // the pickup template (carries moneta)
+    engine::Ref<engine::GameObject> this_money; // the pickup made last
+    float new_spawn_timer = 0.0f;               // seconds towards the next pickup while one is pending
+    bool new_spawn = false;                     // a new pickup is pending
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    engine::Routine Check_for_new_spawn();
+    void Spawn();
+};

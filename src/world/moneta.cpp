@@ -1,0 +1,113 @@
+#include "world/moneta.h"
+
+#include "core/SavedKeys.h"
+#include "garage/Garage_controller.h"
+
+#include "anim/Animator.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "physics/Collider.h"
+
+using engine::PlayerPrefs;
+
+namespace
+{
+void Show(const engine::Ref<engine::GameObject>& o, bool on)
+{
+    if (o) o->setActive(on);
+}
+} // namespace
+
+void moneta::Awake()
+{
+    HideAll();
+    random_chance = static_cast<float>(engine::Random::Range(1, 99)); // 1..98
+    // 20 in 98 rolls make no pickup; the spawn point sees it gone and schedules the next one
+    if (random_chance <= 20.0f) engine::Destroy(&gameObject());
+    if (random_chance >= 98.0f) crystal_change = true;                       // 1 in 98
+    if (random_chance > 20.0f && random_chance < 98.0f) money_change = true; // 77 in 98
+
+    cam = engine::Find("Main Camera");
+    MainGarage = engine::Find("Garage_controller");
+    if (!myAnim) myAnim = gameObject().getComponentInChildren<anim::Animator>(true);
+    if (myAnim)
+    {
+        myAnim->setEnabled(false);
+        spinRest_ = myAnim->transform().localPosition();
+    }
+    HideAll(); // invisible until the first distance check
+    shown_ = false;
+
+    RegisterRoutine("Check_cam_distance", &moneta::Check_cam_distance);
+    StartRoutine("Check_cam_distance");
+}
+
+void moneta::HideAll()
+{
+    Show(goldpartmodel, false);
+    Show(moneymodel, false);
+    Show(moneyLight, false);
+    Show(goldpartLight, false);
+}
+
+bool moneta::garageOpen()
+{
+    if (!MainGarage) MainGarage = engine::Find("Garage_controller");
+    if (!MainGarage) return false;
+    const auto* garage = MainGarage->getComponent<Garage_controller>();
+    return garage && garage->garage_active;
+}
+
+engine::Routine moneta::Check_cam_distance()
+{
+    for (;;)
+    {
+        co_await engine::WaitSeconds(1.0f);
+        if (garageOpen()) continue; // the garage screen is up: pickups keep what they show
+        if (!cam) cam = engine::Find("Main Camera");
+        if (!cam) continue;
+        const float d = engine::Distance(transform().position(), cam->transform().position());
+        const bool near = d < kShowDistance;
+        if (myAnim)
+        {
+            // from hidden, the spin starts again at its rest pose, so that the bob never wanders
+            if (near && !shown_)
+            {
+                myAnim->transform().setLocalPosition(spinRest_);
+                myAnim->Play("Spin");
+            }
+            myAnim->setEnabled(near);
+        }
+        Show(moneymodel, near && money_change);
+        Show(moneyLight, near && money_change);
+        Show(goldpartmodel, near && crystal_change);
+        Show(goldpartLight, near && crystal_change);
+        shown_ = near;
+    }
+}
+
+void moneta::OnTriggerEnter(physics::Collider& other)
+{
+    // The car meets the coin with both of its body boxes in one physics step, and the coin is
+    // only gone at the end of the frame: it pays once.
+    if (collected_ || gameObject().destroyed()) return;
+    const engine::GameObject& who = other.gameObject();
+    if (!who.compareTag("Player") && !who.compareTag("Vehicle")) return;
+    collected_ = true;
+
+    if (money_change)
+    {
+        Garage_controller::moneys += engine::Random::Range(30, 65); // 30..64
+        PlayerPrefs::SetInt(keys::moneys_save, Garage_controller::moneys);
+    }
+    if (crystal_change)
+    {
+        Garage_controller::gold_parts += 1;
+        PlayerPrefs::SetInt(keys::goldparts_save, Garage_controller::gold_parts);
+    }
+    if (ring_sound_destroy)
+        engine::Instantiate(ring_sound_destroy, transform().position(), transform().rotation());
+    engine::Destroy(&gameObject());
+}
