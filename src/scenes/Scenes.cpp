@@ -2,6 +2,9 @@
 
 #include "engine/Application.h"
 #include "engine/Scene.h"
+#include "scenes/logo/LogoScene.h"
+#include "scenes/menu/MenuScene.h"
+#include "scenes/reset/ResetScene.h"
 #include "scenes/town/TownScene.h"
 #include "scenes/town/TownWiring.h"
 
@@ -11,10 +14,15 @@ namespace scenes
 void RegisterAll()
 {
     // Scenes register here as they are built; an index without a builder loads as an empty scene.
-    engine::Application::RegisterScene(2, [](engine::Scene& scene) {
-        town::BuildTownScene(scene); // the place
-        town::RunWiring(scene);      // the game's components on it
-    });
+    engine::Application::RegisterScene(0, logo::BuildLogoScene);
+    engine::Application::RegisterScene(1, menu::BuildMenuScene);
+    engine::Application::RegisterScene(3, reset::BuildResetScene);
+    engine::Application::RegisterScene(2,
+                                       [](engine::Scene& scene)
+                                       {
+                                           town::BuildTownScene(scene); // the place
+                                           town::RunWiring(scene);      // the game's components on it
+                                       });
 }
 
 } // namespace scenes
