@@ -93,26 +93,26 @@ void UpgradeCard(Wiring& w, GameObject& parent, Vector2 at, bool power)
     const std::string stem = power ? "powerengine" : "maxspeed";
     const std::string shortStem = power ? "power" : "speed";
     ui::Image* card =
-        ui::CreatePanel(parent, "card_upgrade_" + stem, {1, 0.5f}, at, {660, 330}, look::kPanel, 34);
+        ui::CreatePanel(parent, "card_upgrade_" + stem, {1, 0.5f}, at, {600, 330}, look::kPanel, 34);
     GameObject& c = card->gameObject();
     ui::CreateIcon(c, "icon_upgrade_" + stem, power ? ui::Icon::Gear : ui::Icon::ArrowRight, {0, 1},
                    {30, -26}, {64, 64}, look::kAccent);
     (power ? g.text_upgrade_powerengine_name : g.text_upgrade_maxspeed_name) =
         Label(c, power ? "text_upgrade_powerengine_name" : "text_upgrade_maxspeed_name", "", {0, 1},
-              {110, -26}, {520, 64}, 46, ui::Align::MiddleLeft, look::kLight, true);
+              {110, -26}, {460, 64}, 46, ui::Align::MiddleLeft, look::kLight, true);
     for (int i = 0; i < 6; ++i)
     {
         const std::string n = std::to_string(i + 1);
-        ui::Image* slot = ui::CreatePanel(c, "lamp_" + stem + "_" + n, {0, 1}, {34 + i * 100.0f, -116},
-                                          {88, 30}, look::kCardDark, 15);
+        ui::Image* slot = ui::CreatePanel(c, "lamp_" + stem + "_" + n, {0, 1}, {30 + i * 91.0f, -116},
+                                          {80, 30}, look::kCardDark, 15);
         slot->shadow = false;
         ui::Image* lamp = ui::CreatePanel(slot->gameObject(), "green_" + stem + "_lvl_" + n, {0.5f, 0.5f},
-                                          {0, 0}, {80, 22}, look::kGreen, 11);
+                                          {0, 0}, {72, 22}, look::kGreen, 11);
         lamp->shadow = false;
         (power ? g.green_powerengine_lvl : g.green_maxspeed_lvl)[i] = &lamp->gameObject();
     }
     ui::Button* buy = OperationButton(c, g, "button_upgrade_" + stem, "", "", "", {0.5f, 0}, {0, 30},
-                                      {600, 130}, look::kGreen);
+                                      {548, 130}, look::kGreen);
     if (engine::Transform* t = buy->transform().find("Text")) w.scene.destroy(&t->gameObject());
     GameObject& b = buy->gameObject();
 
@@ -133,17 +133,17 @@ void UpgradeCard(Wiring& w, GameObject& parent, Vector2 at, bool power)
 
     GameObject* prices =
         ui::CreateRect(b, power ? "buttonpanel_cost_powerupgrade" : "buttonpanel_cost_speedupgrade",
-                       {1, 0.5f}, {-24, 0}, {450, 110});
+                       {1, 0.5f}, {-20, 0}, {410, 110});
     ui::CreateIcon(*prices, "coin", ui::Icon::Coin, {0, 0.5f}, {0, 0}, {64, 64}, look::kGold);
     ui::Text* money = Label(*prices, "text_button_upgrade_" + shortStem + "_money_cost", "0", {0, 0.5f},
                             {72, 0}, {180, 80}, 50, ui::Align::MiddleLeft, look::kLight, true);
-    ui::CreateIcon(*prices, "gold_part", ui::Icon::Gear, {0, 0.5f}, {262, 0}, {60, 60}, look::kGold);
+    ui::CreateIcon(*prices, "gold_part", ui::Icon::Gear, {0, 0.5f}, {240, 0}, {60, 60}, look::kGold);
     ui::Text* parts = Label(*prices, "text_button_upgrade_" + shortStem + "_goldpart_cost", "0", {0, 0.5f},
-                            {330, 0}, {120, 80}, 50, ui::Align::MiddleLeft, look::kLight, true);
+                            {306, 0}, {104, 80}, 50, ui::Align::MiddleLeft, look::kLight, true);
     GameObject* maxObj =
-        ui::CreateRect(b, "textobj_button_upgrade_" + shortStem + "_maxlvl", {1, 0.5f}, {-24, 0}, {450, 110});
+        ui::CreateRect(b, "textobj_button_upgrade_" + shortStem + "_maxlvl", {1, 0.5f}, {-20, 0}, {410, 110});
     ui::Text* maxText = Label(*maxObj, "text_button_upgrade_" + shortStem + "_maxlvl", "", {0.5f, 0.5f},
-                              {0, 0}, {440, 100}, 52, ui::Align::MiddleCenter, look::kLight, true);
+                              {0, 0}, {400, 100}, 52, ui::Align::MiddleCenter, look::kLight, true);
     if (power)
     {
         g.buttonpanel_cost_powerupgrade = prices;

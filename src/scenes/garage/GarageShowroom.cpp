@@ -143,8 +143,8 @@ GameObject* BuildShowroom(Wiring& w)
 
     // the garage camera: the car's front quarter, a little above the bonnet
     GameObject* cam = s.createObject("garage_camera", &room->transform());
-    cam->transform().setLocalPosition({-4.3f, 1.75f, 4.6f});
-    cam->transform().lookAt(room->transform().transformPoint({0.35f, 0.55f, 0.1f}));
+    cam->transform().setLocalPosition({-4.9f, 1.95f, 5.3f});
+    cam->transform().lookAt(room->transform().transformPoint({0.45f, 0.5f, 0.0f}));
     auto* camera = cam->addComponent<render::Camera>();
     camera->setFieldOfView(44.0f);
     camera->setNearClip(0.1f);

@@ -144,8 +144,11 @@ void BuildTuningScreen(Wiring& w, GameObject& panel)
         g.*tab.garageLabel = label;
         t.*tab.tuningLabel = label;
     }
-    OperationButton(panel, g, "button_tuning_exit_to_upgrademenu", "", "", "text_button_back_to_menuupgrades",
-                    {0, 0}, {30, 40}, {420, 110}, look::kCard, ui::Icon::ArrowLeft);
+    ui::Button* back = OperationButton(panel, g, "button_tuning_exit_to_upgrademenu", "", "",
+                                       "text_button_back_to_menuupgrades", {0, 0}, {30, 40}, {420, 110},
+                                       look::kCard, ui::Icon::ArrowLeft);
+    g.text_button_back_to_menuupgrades =
+        FindUnder(back->gameObject(), "text_button_back_to_menuupgrades")->getComponent<ui::Text>();
 
     // the pages lie on one strip along the bottom, right of the tabs
     ui::Image* strip =
