@@ -17,12 +17,10 @@ void RegisterAll()
     engine::Application::RegisterScene(0, logo::BuildLogoScene);
     engine::Application::RegisterScene(1, menu::BuildMenuScene);
     engine::Application::RegisterScene(3, reset::BuildResetScene);
-    engine::Application::RegisterScene(2,
-                                       [](engine::Scene& scene)
-                                       {
-                                           town::BuildTownScene(scene); // the place
-                                           town::RunWiring(scene);      // the game's components on it
-                                       });
+    engine::Application::RegisterScene(2, [](engine::Scene& scene) {
+        town::BuildTownScene(scene); // the place
+        town::RunWiring(scene);      // the game's components on it
+    });
 }
 
 } // namespace scenes
