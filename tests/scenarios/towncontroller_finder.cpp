@@ -1,0 +1,64 @@
+// The car finder as a player meets it in the built game: beside the car it is hidden; after a
+// walk of more than 80 m it shows (with the lost-car prompt); pressing it brings the car to
+// 10 to 40 m from the camera, and the horn sounds a second later.
+#include "RunGame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace
+{
+
+nlohmann::json Result(const scenarios::GameRun& run, int line)
+{
+    for (const auto& l : run.lines)
+        if (l.is_object() && l.value("line", 0) == line) return l;
+    return {};
+}
+
+float Distance(const nlohmann::json& a, const nlohmann::json& b)
+{
+    float sum = 0.0f;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float d = a[i].get<float>() - b[i].get<float>();
+        sum += d * d;
+    }
+    return std::sqrt(sum);
+}
+
+bool Honked(const nlohmann::json& log)
+{
+    for (const auto& line : log["lines"])
+        if (line.get<std::string>().find("the car's horn sounds") != std::string::npos) return true;
+    return false;
+}
+
+TEST(TownControllerScenario, WalkAwayFromTheCarFindItAndHearItHonk)
+{
+    std::ifstream in(KEL_SOURCE_DIR "/content/scripts/finder_lost_car.txt");
+    ASSERT_TRUE(in) << "the finder script is missing";
+    const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto run = scenarios::RunScript(script, {"--seed", "1", "--scene", "2"});
+    ASSERT_EQ(run.status, 0) << run.out;
+    for (const auto& l : run.lines)
+        ASSERT_FALSE(l.contains("error")) << l.dump();
+
+    EXPECT_FALSE(Result(run, 11)["active"].get<bool>()) << "hidden beside the car";
+    const auto parked = Result(run, 12)["position"];
+    EXPECT_GT(Distance(Result(run, 15)["position"], parked), 80.0f) << "the walk went far enough";
+    EXPECT_TRUE(Result(run, 16)["active"].get<bool>()) << "the finder appears";
+    EXPECT_EQ(Result(run, 17)["value"], "6") << "the lost-car prompt";
+
+    const float fromCamera = Distance(Result(run, 19)["position"], Result(run, 20)["position"]);
+    EXPECT_GT(fromCamera, 10.0f);
+    EXPECT_LT(fromCamera, 40.0f);
+    EXPECT_FALSE(Honked(Result(run, 21))) << "not at the press";
+    EXPECT_FALSE(Honked(Result(run, 23))) << "not within 0.9 s";
+    EXPECT_TRUE(Honked(Result(run, 25))) << "a second after the press";
+}
+
+} // namespace
