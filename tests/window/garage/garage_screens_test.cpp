@@ -65,7 +65,7 @@ protected:
     std::string dir;
     std::shared_ptr<render::Window> window;
 
-    void open(float language)
+    void open(float language, int quality = 1)
     {
         dir = testing_support::FreshDir("garage-window");
         engine::AppConfig c;
@@ -85,6 +85,7 @@ protected:
         }
         ui::StartService();
         engine::PlayerPrefs::SetFloat(keys::language, language);
+        engine::PlayerPrefs::SetInt(keys::GameQuality, quality);
         engine::PlayerPrefs::SetInt(keys::moneys_save, 12500);
         engine::PlayerPrefs::SetInt(keys::goldparts_save, 7);
         engine::PlayerPrefs::SetInt(keys::secretpack_save, 7);
@@ -165,42 +166,55 @@ const char* Lang(float language)
 }
 } // namespace
 
-class GarageScreens : public GarageWindow, public ::testing::WithParamInterface<float>
+struct ScreensCase
+{
+    float language;
+    int quality; // 1 high, 2 low
+};
+std::string CaseName(const ScreensCase& c)
+{
+    return std::string(Lang(c.language)) + (c.quality == 1 ? "_high" : "_low");
+}
+
+class GarageScreens : public GarageWindow, public ::testing::WithParamInterface<ScreensCase>
 {
 };
 
 TEST_P(GarageScreens, MainUpgradeTuningAndOverlays)
 {
-    const float language = GetParam();
-    open(language);
+    const float language = GetParam().language;
+    const std::string q = GetParam().quality == 1 ? "" : "_low";
+    open(language, GetParam().quality);
     if (IsSkipped()) return;
-    shot(std::string("town_hud_") + Lang(language));
+    shot(std::string("town_hud_") + Lang(language) + q);
     press("button_garage_enter");
-    const Picture main = shot(std::string("main_") + Lang(language));
+    const Picture main = shot(std::string("main_") + Lang(language) + q);
     EXPECT_GT(RedPixelsInTheMiddle(main), 2000) << "the display car stands in the middle of the garage";
     press("button_shop_enter");
-    shot(std::string("task_board_") + Lang(language));
+    shot(std::string("task_board_") + Lang(language) + q);
     press("button_shop_exit");
     press("button_upgrade_enter");
-    shot(std::string("upgrades_") + Lang(language));
+    shot(std::string("upgrades_") + Lang(language) + q);
     press("button_tuning_enter");
-    shot(std::string("tuning_wheels_") + Lang(language));
+    shot(std::string("tuning_wheels_") + Lang(language) + q);
     for (const char* tab : {"colors", "tinted", "suspens", "spoiler"})
     {
         press((std::string("button_select_menu_change") + tab).c_str());
-        shot(std::string("tuning_") + tab + "_" + Lang(language));
+        shot(std::string("tuning_") + tab + "_" + Lang(language) + q);
     }
     press("button_select_spoiler_1"); // 12 500 money buys the first spoiler: both cars show it
-    shot(std::string("tuning_spoiler_bought_") + Lang(language));
+    shot(std::string("tuning_spoiler_bought_") + Lang(language) + q);
     press("button_tuning_exit_to_upgrademenu");
     press("button_upgrade_exit_to_maingarage");
     press("button_garage_exit");
     garage().GiveDropToMe(4);
-    shot(std::string("part_found_") + Lang(language));
+    shot(std::string("part_found_") + Lang(language) + q);
 }
 
-INSTANTIATE_TEST_SUITE_P(Garage, GarageScreens, ::testing::Values(1.0f, 0.0f),
-                         [](const auto& info) { return std::string(Lang(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Garage, GarageScreens,
+                         ::testing::Values(ScreensCase{1.0f, 1}, ScreensCase{0.0f, 1}, ScreensCase{1.0f, 2},
+                                           ScreensCase{0.0f, 2}),
+                         [](const auto& info) { return CaseName(info.param); });
 
 TEST_F(GarageWindow, SettingsAtLowAndHighQualityLookDifferent)
 {
@@ -215,16 +229,16 @@ TEST_F(GarageWindow, SettingsAtLowAndHighQualityLookDifferent)
     press("button_language_0");
     shot("settings_low_en");
     press("button_setting_exit");
-    const Picture lowGarage = shot("main_low_en");
+    const Picture lowGarage = shot("quality_main_low_en");
     EXPECT_GT(MeanDifference(high, low), 1.0f) << "shadows and the post-process pass are gone at low quality";
     press("button_garage_exit");
-    shot("town_low_en");
+    shot("quality_town_low_en");
     press("button_garage_enter");
     press("button_setting_enter");
     press("button_quality_1");
     press("button_setting_exit");
-    const Picture highGarage = shot("main_high_en");
+    const Picture highGarage = shot("quality_main_high_en");
     EXPECT_GT(MeanDifference(lowGarage, highGarage), 1.0f);
     press("button_garage_exit");
-    shot("town_high_en");
+    shot("quality_town_high_en");
 }
