@@ -8,7 +8,9 @@
 #include "engine/GameObject.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "kit/TrafficDriver.h"
 #include "physics/Collider.h"
+#include "physics/Rigidbody.h"
 
 using engine::PlayerPrefs;
 
@@ -17,6 +19,14 @@ namespace
 void Show(const engine::Ref<engine::GameObject>& o, bool on)
 {
     if (o) o->setActive(on);
+}
+
+// A car with a traffic driver (switched on or not) is a town car, never the player's.
+bool IsTraffic(const physics::Collider& c)
+{
+    if (c.gameObject().getComponent<kit::TrafficDriver>()) return true;
+    const physics::Rigidbody* body = c.attachedRigidbody();
+    return body && body->gameObject().getComponent<kit::TrafficDriver>();
 }
 } // namespace
 
@@ -90,12 +100,10 @@ engine::Routine moneta::Check_cam_distance()
 
 void moneta::OnTriggerEnter(physics::Collider& other)
 {
-    // The car meets the coin with both of its body boxes in one physics step, and the coin is
-    // only gone at the end of the frame: it pays once.
-    if (collected_ || gameObject().destroyed()) return;
     const engine::GameObject& who = other.gameObject();
     if (!who.compareTag("Player") && !who.compareTag("Vehicle")) return;
-    collected_ = true;
+    // traffic and buses drive over the street coins too: only the player's own car collects them
+    if (who.compareTag("Vehicle") && IsTraffic(other)) return;
 
     if (money_change)
     {

@@ -43,7 +43,6 @@ private:
     void HideAll();
     bool garageOpen();
 
-    bool collected_ = false;         // paid out already; the rest of this frame's contacts are ignored
     bool shown_ = false;             // models shown by the last distance check
     engine::Vector3 spinRest_{0.0f}; // where the spinning part stands before it bobs
 };
