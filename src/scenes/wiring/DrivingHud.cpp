@@ -78,8 +78,9 @@ engine::GameObject* Part(engine::GameObject* car, const char* name)
 
 void DrivingHudSwitch::Update()
 {
-    if (engine::GameObject* f = footControls.get(); f && f->activeSelf() == GameControl::driving)
-        f->setActive(!GameControl::driving);
+    for (const auto& ref : footControls)
+        if (engine::GameObject* f = ref.get(); f && f->activeSelf() == GameControl::driving)
+            f->setActive(!GameControl::driving);
     const bool russian = GameControl::manager && GameControl::manager->russian();
     for (Label& l : labels)
         if (ui::Text* t = l.text.get())
@@ -144,9 +145,10 @@ void WireDrivingHud(engine::Scene& scene)
 
     // ---- on foot ---------------------------------------------------------------------------------
     engine::GameObject* foot = Group(*hud, "Foot_controls");
-    hudSwitch->footControls = foot;
     engine::GameObject* stickArea = scene.findAny("Joystick_area");
-    joystick::CreateJoystick(stickArea ? *stickArea : *foot, "Joystick", {520, 520}, 270);
+    joystick::Joystick* stick =
+        joystick::CreateJoystick(stickArea ? *stickArea : *foot, "Joystick", {520, 520}, 270);
+    hudSwitch->footControls = {foot, &stick->gameObject()};
 
     ui::Button* jumpButton =
         joystick::CreateControlButton(*foot, "Jumping", "", Icon::ArrowUp, {1, 0}, {-70, 70}, {210, 210},

@@ -39,7 +39,7 @@ public:
         engine::Ref<ui::Text> text;
         std::string russian, english;
     };
-    engine::Ref<engine::GameObject> footControls;
+    std::vector<engine::Ref<engine::GameObject>> footControls; // the on-foot group and the stick
     engine::Ref<joystick::Pedal> steerLeft, steerRight;
     std::vector<Label> labels;
 
