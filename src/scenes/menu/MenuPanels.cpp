@@ -60,13 +60,6 @@ void BuildMain(GameObject& canvas, Start_game& m)
 {
     GameObject* panel = FullScreen(canvas, "UI_main_start");
     m.UI_main_start = panel;
-    // a dark wash behind the left column keeps the texts readable over the street
-    ui::Image* wash = ui::CreatePanel(*panel, "menu_column", {0, 0.5f}, {0, 0}, {860, 1080},
-                                      {0.03f, 0.04f, 0.08f, 0.5f}, 0);
-    wash->shadow = false;
-    wash->rectTransform()->setAnchors({0, 0}, {0, 1});
-    wash->rectTransform()->sizeDelta = {860, 0};
-
     m.text_game_name =
         Title(*panel, "text_game_name", {0, 1}, {90, -60}, {900, 170}, 124, ui::Align::MiddleLeft);
     m.text_game_name->color = {1.0f, 0.93f, 0.78f, 1};
@@ -89,7 +82,7 @@ void BuildMain(GameObject& canvas, Start_game& m)
         t->gameObject().setName("text_advice");
     ui::Text* text =
         advice->gameObject().transform().find("text_advice")->gameObject().getComponent<ui::Text>();
-    text->rectTransform()->place({0, 0.5f}, {150, 0}, {1370, 130});
+    text->rectTransform()->place({0, 0.5f}, {150, 0}, {1300, 130});
     text->alignment = ui::Align::MiddleLeft;
     text->bold = false;
     text->wrap = true;

@@ -139,7 +139,7 @@ void BuildStreetFurniture(engine::Scene& s, GameObject& set)
     // trees in the pavement
     auto trunk = Mat("menu_tree_trunk", {0.33f, 0.22f, 0.14f, 1}, 0.1f);
     auto leaves = Mat("menu_tree_leaves", {0.22f, 0.45f, 0.2f, 1}, 0.1f);
-    for (float x : {-13.0f, 13.5f, -3.5f})
+    for (float x : {-13.0f, 13.5f, -9.0f})
     {
         const std::string n = "tree_" + std::to_string(static_cast<int>(x));
         Piece(s, set, n, render::Mesh::Cylinder(0.16f, 2.6f, 10), trunk, {x, 1.3f, 1.4f});
@@ -236,8 +236,8 @@ void BuildStreet(engine::Scene& s, Start_game& menu)
     menu.camera_default_point1 = Point(s, *points, "camera_default_point1", {5.5f, 2.9f, -7.5f}, {9, -14, 0});
     menu.camera_choosemenu_point =
         Point(s, *points, "camera_choosemenu_point", {0.0f, 1.35f, -4.4f}, {6, 0, 0});
-    menu.camera_man_point = Point(s, *points, "camera_man_point", {-0.2f, 1.5f, -1.9f}, {6, 0, 0});
-    menu.camera_woman_point = Point(s, *points, "camera_woman_point", {1.35f, 1.4f, -1.8f}, {6, 0, 0});
+    menu.camera_man_point = Point(s, *points, "camera_man_point", {-0.15f, 1.6f, -2.6f}, {6, 0, 0});
+    menu.camera_woman_point = Point(s, *points, "camera_woman_point", {1.4f, 1.5f, -2.4f}, {6, 0, 0});
 
     GameObject* cam = s.createObject("Main_camera");
     cam->setTag("MainCamera");
