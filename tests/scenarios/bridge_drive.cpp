@@ -1,5 +1,6 @@
-// A whole drive as a player makes it, in the built game: walk to the car, get in with the
-// get-in button, 200 m along Station Road on the accelerator, stop, and get out again.
+// A whole drive as a player makes it, in the built game: walk to the car, get in, 200 m along
+// Station Road on the accelerator, stop, and get out again; once with the on-screen controls and
+// once with the keyboard, which presses the same controls.
 #include "RunGame.h"
 
 #include <gtest/gtest.h>
@@ -11,45 +12,74 @@
 namespace
 {
 
-nlohmann::json Result(const scenarios::GameRun& run, int line)
+// The results of one kind in the order the script asked for them.
+std::vector<nlohmann::json> Results(const scenarios::GameRun& run, const std::string& command,
+                                    const std::string& pathEnd = {})
 {
+    std::vector<nlohmann::json> out;
     for (const auto& l : run.lines)
-        if (l.is_object() && l.value("line", 0) == line) return l;
-    return {};
+    {
+        if (!l.is_object() || l.value("command", "") != command) continue;
+        const std::string path = l.value("path", l.value("name", ""));
+        if (pathEnd.empty() || (path.size() >= pathEnd.size() &&
+                                path.compare(path.size() - pathEnd.size(), pathEnd.size(), pathEnd) == 0))
+            out.push_back(l);
+    }
+    return out;
 }
 
 float Distance(const nlohmann::json& a, const nlohmann::json& b)
 {
-    const float dx = a[0].get<float>() - b[0].get<float>(), dz = a[2].get<float>() - b[2].get<float>();
+    const float dx = a["position"][0].get<float>() - b["position"][0].get<float>();
+    const float dz = a["position"][2].get<float>() - b["position"][2].get<float>();
     return std::sqrt(dx * dx + dz * dz);
 }
 
-TEST(BridgeScenario, WalkToTheCarGetInDrive200MetresStopAndGetOut)
+class BridgeScenario : public testing::TestWithParam<const char*>
 {
-    std::ifstream in(KEL_SOURCE_DIR "/content/scripts/drive_to_the_car_and_back.txt");
-    ASSERT_TRUE(in) << "the drive script is missing";
+};
+
+TEST_P(BridgeScenario, WalkToTheCarGetInDrive200MetresStopAndGetOut)
+{
+    std::ifstream in(std::string(KEL_SOURCE_DIR "/content/scripts/") + GetParam());
+    ASSERT_TRUE(in) << GetParam() << " is missing";
     const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto run = scenarios::RunScript(script, {"--seed", "1", "--scene", "2"});
     ASSERT_EQ(run.status, 0) << run.out;
     for (const auto& l : run.lines)
         ASSERT_FALSE(l.contains("error")) << l.dump();
 
-    const auto parked = Result(run, 9)["position"];
-    const auto atDoor = Result(run, 12);
-    EXPECT_LT(Distance(atDoor["position"], parked), 3.0f) << "the walk ends at the driver's door";
-    EXPECT_TRUE(Result(run, 13)["active"].get<bool>()) << "the get-in button shows at the handle";
-    EXPECT_EQ(Result(run, 16)["value"], "true");
+    const auto car = Results(run, "dump", "main_game_car");      // parked, at speed, stopped, left
+    const auto man = Results(run, "dump", "main_character_man"); // at the door, out again
+    const auto driving = Results(run, "shared", "GameControl.driving");
+    const auto getIn = Results(run, "dump", "getInVehicle");
+    const auto speed = Results(run, "dump", "Speed_text");
+    ASSERT_EQ(car.size(), 4u) << run.out;
+    ASSERT_EQ(man.size(), 2u) << run.out;
+    ASSERT_EQ(driving.size(), 2u) << run.out;
+    ASSERT_EQ(getIn.size(), 1u) << run.out;
+    ASSERT_EQ(speed.size(), 1u) << run.out;
 
-    const auto stopped = Result(run, 23);
-    EXPECT_GE(Distance(stopped["position"], parked), 200.0f) << run.out;
-    EXPECT_LT(stopped["speedKmh"].get<float>(), 1.0f);
-    EXPECT_NEAR(stopped["heading"].get<float>(), 90.0f, 5.0f) << "it kept to the road";
-    EXPECT_EQ(Result(run, 24)["text"], "0 km/h");
+    EXPECT_LT(Distance(man[0], car[0]), 3.0f) << "the walk ends at the driver's door";
+    EXPECT_TRUE(getIn[0]["active"].get<bool>()) << "the get-in button shows at the handle";
+    EXPECT_EQ(driving[0]["value"], "true");
+    EXPECT_GT(car[1]["speedKmh"].get<float>(), 60.0f);
 
-    EXPECT_EQ(Result(run, 27)["value"], "false");
-    const auto out = Result(run, 28);
-    EXPECT_TRUE(out["active"].get<bool>());
-    EXPECT_LT(Distance(out["position"], Result(run, 29)["position"]), 3.0f) << "out beside the car";
+    EXPECT_GE(Distance(car[2], car[0]), 200.0f) << run.out;
+    EXPECT_LT(car[2]["speedKmh"].get<float>(), 1.0f);
+    EXPECT_NEAR(car[2]["heading"].get<float>(), 90.0f, 5.0f) << "it kept to the road";
+    EXPECT_EQ(speed[0]["text"], "0 km/h");
+
+    EXPECT_EQ(driving[1]["value"], "false");
+    EXPECT_TRUE(man[1]["active"].get<bool>());
+    EXPECT_LT(Distance(man[1], car[3]), 3.0f) << "out beside the car";
 }
+
+INSTANTIATE_TEST_SUITE_P(Drive, BridgeScenario,
+                         testing::Values("drive_to_the_car_and_back.txt", "drive_by_keyboard.txt"),
+                         [](const auto& info) {
+                             return std::string(info.param).find("keyboard") != std::string::npos ? "Keyboard"
+                                                                                                  : "Touch";
+                         });
 
 } // namespace
