@@ -1,6 +1,6 @@
 // The character on foot: the wanted movement is clamped to length 1, a jump needs the grounded
 // animation and no crouch, an airborne character is nudged free at once and then every 5 s of
-// airborne time, and a low ceiling keeps it crouched.
+// airborne time, a low ceiling keeps it crouched; and a short course of a step and a low beam.
 #include "LocomotionFixture.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +245,50 @@ TEST(LowCeiling, CrouchingTwiceHalvesTheCapsuleOnce)
     y.driver->crouch = true;
     y.steps(2);
     EXPECT_NEAR(y.capsule->height(), 0.9f, 1e-4f);
+}
+
+// ---- a short course: a step to jump onto, a beam to crouch under --------------------------------
+
+TEST(Course, ARunningJumpLandsOnAStep)
+{
+    YardOptions o;
+    o.extra = [](engine::Scene& s) { Box(s, "step", "Stone", {0, 0.3f, 8}, {4, 0.6f, 6}); }; // z 5..11
+    Yard y(o);
+    y.steps(5);
+    y.driver->move = {0, 0, 1};
+    while (y.feet().z < 2.0f)
+        y.steps(1);
+    y.driver->jump = true;
+    y.seconds(1.6f);
+    y.driver->move = {0, 0, 0};
+    y.seconds(1.0f);
+    EXPECT_GT(y.feet().z, 5.3f);
+    EXPECT_NEAR(y.feet().y, 0.6f, 0.05f) << "standing on the step";
+    EXPECT_TRUE(y.character->m_IsGrounded);
+}
+
+TEST(Course, CrouchWalksUnderALowBeamAndStandsUpBeyondIt)
+{
+    YardOptions o;
+    o.extra = [](engine::Scene& s) {
+        Box(s, "beam", "Untagged", {0, 1.4f, 4}, {4, 0.2f, 2});
+    }; // z 3..5, 1.3 up
+    Yard y(o);
+    y.steps(5);
+    y.driver->crouch = true;
+    y.driver->move = {0, 0, 1};
+    while (y.feet().z < 4.0f && y.driver->steps < 1000)
+        y.steps(1);
+    ASSERT_LT(y.driver->steps, 1000) << "the crouched walk gets under the beam";
+    y.driver->crouch = false; // let go of crouch under the beam
+    y.steps(2);
+    EXPECT_TRUE(y.character->m_Crouching) << "no room to stand";
+    EXPECT_NEAR(y.capsule->height(), 0.9f, 1e-4f);
+    while (y.feet().z < 7.0f && y.driver->steps < 2000)
+        y.steps(1);
+    y.steps(2);
+    EXPECT_FALSE(y.character->m_Crouching) << "stands up beyond the beam";
+    EXPECT_NEAR(y.capsule->height(), 1.8f, 1e-4f);
 }
 
 } // namespace
