@@ -90,6 +90,7 @@ TEST(StoryReset, GoesBackToTheMenuAfterItsWaitOrATap)
 {
     {
         testing_support::TestApp app({}, "reset-wait");
+        engine::Application::RegisterScene(1, [](engine::Scene&) {});
         engine::Application::RegisterScene(3, reset::BuildResetScene);
         engine::Application::LoadSceneNow(3);
         app.seconds(StoryResetScreen::kSeconds - 0.5f);
@@ -99,6 +100,7 @@ TEST(StoryReset, GoesBackToTheMenuAfterItsWaitOrATap)
     }
     testing_support::TestApp app({}, "reset-tap");
     ui::StartService();
+    engine::Application::RegisterScene(1, [](engine::Scene&) {});
     engine::Application::RegisterScene(3, reset::BuildResetScene);
     engine::Application::LoadSceneNow(3);
     app.frames(2);
