@@ -13,7 +13,7 @@ namespace scenes
 
 void RegisterAll()
 {
-    // Scenes register here as they are built; an index without a builder loads as an empty scene.
+    // Every scene of the game by build index; loading an index without a builder is refused with a log line.
     engine::Application::RegisterScene(0, logo::BuildLogoScene);
     engine::Application::RegisterScene(1, menu::BuildMenuScene);
     engine::Application::RegisterScene(3, reset::BuildResetScene);
