@@ -161,7 +161,7 @@ engine::Template MonetaTemplate()
 
 engine::Template RingTemplate()
 {
-    static const auto ringMesh = RingMesh(0.42f, 0.5f, 40);
+    static const auto ringMesh = RingMesh(0.36f, 0.5f, 48);
     return [](engine::Scene& s) -> GameObject*
     {
         GameObject* root = s.createObject(kRingName);
@@ -175,19 +175,19 @@ engine::Template RingTemplate()
         auto* ps = sparks->addComponent<render::ParticleSystem>();
         ps->loop = false;
         ps->duration = 0.12f;
-        ps->emissionRate = 220.0f; // about 26 sparks
+        ps->emissionRate = 300.0f; // about 36 sparks
         ps->lifetime = 0.55f;
         ps->speed = 3.2f;
         ps->spread = 80.0f;
-        ps->startSize = 0.14f;
-        ps->endSize = 0.03f;
+        ps->startSize = 0.26f;
+        ps->endSize = 0.06f;
         ps->startColor = {1.0f, 0.9f, 0.45f, 1.0f};
         ps->endColor = {1.0f, 0.6f, 0.1f, 0.0f};
         ps->gravity = {0.0f, -5.0f, 0.0f};
         ps->additive = true;
         ps->maxParticles = 64;
 
-        GameObject* ring = Child(s, "Ring", root, {0, -0.7f, 0});
+        GameObject* ring = Child(s, "Ring", root, {0, -0.6f, 0}); // just above a pavement
         auto look = render::Material::Create("coin_ring", {1.0f, 0.82f, 0.3f, 0.9f});
         look->setUnlit(true);
         auto* renderer = ring->addComponent<render::MeshRenderer>(ringMesh, look);

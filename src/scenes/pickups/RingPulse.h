@@ -16,9 +16,9 @@ namespace pickups
 class RingPulse : public engine::Component
 {
 public:
-    float duration = 0.6f;   // seconds to spread and fade
+    float duration = 0.8f;   // seconds to spread and fade
     float startScale = 0.3f; // of the ring's mesh
-    float endScale = 2.2f;
+    float endScale = 3.2f;
     std::shared_ptr<render::Material> material; // its own, so that fading it fades this ring only
 
     void Update() override;
