@@ -4,6 +4,7 @@
 #include "scenes/menu/MenuScene.h"
 
 #include "anim/Animator.h"
+#include "anim/AnimatorController.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "physics/Rigidbody.h"
@@ -158,6 +159,32 @@ void BuildStreetFurniture(engine::Scene& s, GameObject& set)
           Mat("menu_post_box", {0.15f, 0.3f, 0.7f, 1}), {4.6f, 0.55f, 2.3f});
 }
 
+// The characters on show stand idle and dance when the menu raises a dance bool. The menu lowers
+// it again after a tenth of a second, so each dance plays out two rounds on its own instead of
+// stopping with the bool as it does in the town.
+anim::ControllerPtr MenuCharacterController()
+{
+    static const anim::ControllerPtr shared = []
+    {
+        auto c = std::make_shared<anim::AnimatorController>("MenuCharacter");
+        c->addFloat("Forward");
+        c->addFloat("Turn");
+        c->addBool("OnGround", true);
+        c->addState("Grounded", "Locomotion");
+        c->setEntry("Grounded");
+        for (int k = 1; k <= 3; ++k)
+        {
+            const std::string bool_ = "dance_" + std::to_string(k), state = "Dance" + std::to_string(k);
+            c->addBool(bool_);
+            c->addState(state, state);
+            c->addAnyStateTransition(state).when(bool_, anim::ConditionMode::If).fade(0.25f);
+            c->addTransition(state, "Grounded").after(2.0f).fade(0.4f);
+        }
+        return anim::ControllerPtr(c);
+    }();
+    return shared;
+}
+
 } // namespace
 
 void BuildStreet(engine::Scene& s, Start_game& menu)
@@ -216,7 +243,11 @@ void BuildStreet(engine::Scene& s, Start_game& menu)
         if (auto* body = p->getComponent<physics::Rigidbody>())
             body->setKinematic(true); // they stand on show
         auto* animator = p->getComponent<anim::Animator>();
-        if (animator) animator->setApplyRootMotion(false); // a dance stays on its spot
+        if (animator)
+        {
+            animator->setRuntimeAnimatorController(MenuCharacterController());
+            animator->setApplyRootMotion(false); // a dance stays on its spot
+        }
         return std::make_pair(p, animator);
     };
     auto [man, manAnimator] =

@@ -191,7 +191,7 @@ TEST_P(Choice, SavesTheCharacterFliesInAndIgnoresBackOnTheWay)
 INSTANTIATE_TEST_SUITE_P(ManAndWoman, Choice, testing::Values(1, 2),
                          [](const auto& info) { return info.param == 1 ? "Man" : "Woman"; });
 
-TEST(StartMenu, TheChosenCharacterPlaysOneDanceForATenthOfASecond)
+TEST(StartMenu, TheChosenCharacterPlaysOneOfThreeDances)
 {
     MenuFixture m({.seed = 7});
     ASSERT_TRUE(m.press("ButtonNewGameWarning"));
@@ -203,6 +203,12 @@ TEST(StartMenu, TheChosenCharacterPlaysOneDanceForATenthOfASecond)
     m.seconds(0.15f);
     for (const char* d : {"dance_1", "dance_2", "dance_3"})
         EXPECT_FALSE(m.menu->Animator_man->GetBool(d)) << d;
+    // the dance itself goes on after the signal, and he is back to standing in the end
+    m.seconds(0.5f);
+    EXPECT_EQ(m.menu->Animator_man->GetCurrentAnimatorStateInfo(0).name.rfind("Dance", 0), 0u)
+        << m.menu->Animator_man->GetCurrentAnimatorStateInfo(0).name;
+    m.seconds(12.0f);
+    EXPECT_EQ(m.menu->Animator_man->GetCurrentAnimatorStateInfo(0).name, "Grounded");
 }
 
 TEST(StartMenu, TheCharactersTurnToFaceTheCamera)
