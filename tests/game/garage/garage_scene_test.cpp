@@ -20,16 +20,14 @@
 #include "scenes/garage/GarageScene.h"
 #include "scenes/templates/Templates.h"
 #include "ui/Automation.h"
+#include "ui/Text.h"
 #include "ui/UiService.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-// The runner's own sources, as the game's --script runs them (the game's executable is no library).
-#include "app/ScriptCommands.cpp"
-#include "app/ScriptPlatform.cpp"
-#include "app/ScriptRunner.cpp"
+#include "app/ScriptRunner.h"
 
 namespace
 {
