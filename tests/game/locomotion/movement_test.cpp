@@ -25,6 +25,7 @@ struct MoveCase
     float forward;     // m_ForwardAmount after the first step
     float turn;        // m_TurnAmount after the first step, radians
     float cyclePerSec; // step-cycle progress per second of running straight on
+    float yaw = 0.0f;  // the character's heading, degrees
 };
 
 class MoveLength : public testing::TestWithParam<MoveCase>
@@ -35,6 +36,7 @@ TEST_P(MoveLength, ActsAsItsLengthClampedToOne)
 {
     const MoveCase& c = GetParam();
     Yard y;
+    y.player->transform().setEulerAngles({0, c.yaw, 0});
     y.steps(5); // settle on the ground
     ASSERT_TRUE(y.character->m_IsGrounded);
     y.driver->move = c.move;
@@ -53,11 +55,14 @@ TEST_P(MoveLength, ActsAsItsLengthClampedToOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Character, MoveLength,
-    testing::Values(MoveCase{"length_3_ahead", {0, 0, 3}, 1.0f, 0.0f, 1.0f},
-                    MoveCase{"length_1_ahead", {0, 0, 1}, 1.0f, 0.0f, 1.0f},
-                    MoveCase{"length_half_ahead_is_not_stretched", {0, 0, 0.5f}, 0.5f, 0.0f, 0.5f},
-                    MoveCase{"length_3_diagonal", {3, 0, 3}, 0.70711f, kPi / 4, 0.0f},
-                    MoveCase{"length_3_behind", {0, 0, -3}, -1.0f, kPi, 0.0f}),
+    testing::Values(
+        MoveCase{"length_3_ahead", {0, 0, 3}, 1.0f, 0.0f, 1.0f},
+        MoveCase{"length_1_ahead", {0, 0, 1}, 1.0f, 0.0f, 1.0f},
+        MoveCase{"length_half_ahead_is_not_stretched", {0, 0, 0.5f}, 0.5f, 0.0f, 0.5f},
+        MoveCase{"length_3_diagonal", {3, 0, 3}, 0.70711f, kPi / 4, 0.0f},
+        MoveCase{"length_3_behind", {0, 0, -3}, -1.0f, kPi, 0.0f},
+        MoveCase{"length_3_ahead_of_a_character_facing_x", {3, 0, 0}, 1.0f, 0.0f, 1.0f, 90.0f},
+        MoveCase{"length_3_to_the_left_of_a_character_facing_x", {0, 0, 3}, 0.0f, -kPi / 2, 0.0f, 90.0f}),
     [](const testing::TestParamInfo<MoveCase>& i) { return std::string(i.param.name); });
 
 TEST(MoveLength, TheExtraTurnOfALongMoveIsThatOfLengthOne)
