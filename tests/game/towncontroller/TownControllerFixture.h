@@ -22,6 +22,7 @@
 #include "engine/Scene.h"
 #include "kit/ThirdPersonCamera.h"
 #include "physics/Collider.h"
+#include "physics/Rigidbody.h"
 
 #include <functional>
 #include <memory>

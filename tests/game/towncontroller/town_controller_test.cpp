@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace
 {
@@ -58,6 +59,11 @@ struct CharacterCase
     bool cameraFollows; // the camera's target became the player
 };
 
+void PrintTo(const CharacterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class CharacterChoice : public testing::TestWithParam<CharacterCase>
 {
 };
@@ -103,6 +109,11 @@ struct RestoreCase
     float carYaw;
     Vector3 playerField, carField; // player_position and maincar_position afterwards
 };
+
+void PrintTo(const RestoreCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RestorePlaces : public testing::TestWithParam<RestoreCase>
 {
@@ -225,6 +236,11 @@ struct LostCarCase
     float height;   // the player's height
     bool finderShown;
 };
+
+void PrintTo(const LostCarCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LostCar : public testing::TestWithParam<LostCarCase>
 {
@@ -438,6 +454,11 @@ struct FineCase
     int before, after;
 };
 
+void PrintTo(const FineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Rebirth : public testing::TestWithParam<FineCase>
 {
 };
@@ -498,6 +519,11 @@ struct PositionCase
     int savedInCar;
     bool playerKeysWritten;
 };
+
+void PrintTo(const PositionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PositionSave : public testing::TestWithParam<PositionCase>
 {
@@ -602,6 +628,11 @@ struct QuitCase
     float playerYaw, carYaw;
 };
 
+void PrintTo(const QuitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class QuitEarly : public testing::TestWithParam<QuitCase>
 {
 };
@@ -637,5 +668,29 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(QuitCase{"AfterTheIntro", true, {700, 20.5f, 900}, {820, 20.5f, 830}, 45, 270},
                     QuitCase{"InANewGame", false, {0, 0, 0}, {0, 0, 0}, 0, 0}),
     [](const auto& info) { return info.param.name; });
+
+} // namespace
+
+namespace
+{
+using namespace towncontroller_test;
+
+// Put back on the ground, a fallen player must not keep the speed of the fall and drop again.
+TEST(TownController, FallenPlayerIsPutBackAtRest)
+{
+    Fixture f;
+    f.load();
+    auto* body = f.player()->addComponent<physics::Rigidbody>();
+    body->setUseGravity(false);
+    f.app->frames(1);
+    f.player()->transform().setPosition({700, -25, 800});
+    body->setVelocity({0, -20, 0});
+    f.app->seconds(2.6f);
+    const Vector3 p = f.player()->transform().position();
+    EXPECT_NEAR(p.y, 21.0f, 0.5f);
+    EXPECT_NEAR(engine::Magnitude(body->velocity()), 0.0f, 1e-3f);
+    f.app->seconds(1.0f);
+    EXPECT_NEAR(f.player()->transform().position().y, 21.0f, 0.5f) << "it stays where it was put";
+}
 
 } // namespace
