@@ -70,6 +70,14 @@ TEST_P(BridgeScenario, WalkToTheCarGetInDrive200MetresStopAndGetOut)
     EXPECT_NEAR(car[2]["heading"].get<float>(), 90.0f, 5.0f) << "it kept to the road";
     EXPECT_EQ(speed[0]["text"], "0 km/h");
 
+    const auto getOut = Results(run, "dump", "GetOutVehicle"); // at speed, stopped (the touch run)
+    if (!getOut.empty())
+    {
+        ASSERT_EQ(getOut.size(), 2u);
+        EXPECT_FALSE(getOut[0]["active"].get<bool>()) << "not offered at speed";
+        EXPECT_TRUE(getOut[1]["active"].get<bool>()) << "offered once stopped";
+    }
+
     EXPECT_EQ(driving[1]["value"], "false");
     EXPECT_TRUE(man[1]["active"].get<bool>());
     EXPECT_LT(Distance(man[1], car[3]), 3.0f) << "out beside the car";
