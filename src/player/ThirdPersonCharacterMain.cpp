@@ -171,11 +171,10 @@ void ThirdPersonCharacterMain::ScaleCapsuleForCrouching(bool crouch)
         m_Crouching = true;
         return;
     }
-    if (HeadroomBlocked())
-    {
-        m_Crouching = true;
-        return;
-    }
+    // standing already, with the standing capsule: the low-headroom test below is this step's one
+    // sphere cast and comes to the same answer
+    if (!m_Crouching) return;
+    if (HeadroomBlocked()) return; // blocked: stays crouched
     // only a real change is written: a resized capsule rebuilds the body's shape, which would drop
     // the forces of this step (the airborne gravity among them)
     if (m_Capsule && (m_Capsule->height() != m_CapsuleHeight || m_Capsule->center() != m_CapsuleCenter))
