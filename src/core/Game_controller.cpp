@@ -8,10 +8,10 @@
 
 #include "anim/Animator.h"
 #include "audio/AudioSource.h"
-#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "kit/CarCamera.h"
 #include "kit/ThirdPersonCamera.h"
@@ -117,7 +117,7 @@ void Game_controller::Awake()
     main_game_player = chosen;
     if (engine::GameObject* cam = main_camera.get())
         if (auto* third = cam->getComponent<kit::ThirdPersonCamera>()) third->setTarget(chosen.get());
-    if (engine::GameObject* o = other.get(); o && o != chosen.get()) engine::Destroy(o);
+    if (engine::GameObject* o = other.get(); o && o != chosen.get()) scene().destroy(o);
 }
 
 void Game_controller::Start()
@@ -162,7 +162,7 @@ void Game_controller::RestorePlaces()
                            Saved(keys::player_posZ, kNewGamePlayer.z)};
         player_rotation = {0.0f, Saved(keys::player_rotY, 0.0f), 0.0f};
 
-        point_player_spawn_near_car = engine::Find("carpoint_player_spawn");
+        point_player_spawn_near_car = scene().find("carpoint_player_spawn");
         const int incar =
             PlayerPrefs::HasKey(keys::player_incar) ? PlayerPrefs::GetInt(keys::player_incar) : 0;
         engine::GameObject* beside = point_player_spawn_near_car.get();
@@ -192,8 +192,8 @@ void Game_controller::RemoveCollectedDrops()
     for (const DropRow& row : kDrops)
     {
         if (!PlayerPrefs::HasKey(row.key)) continue;
-        temp_drop_object = engine::Find(row.object);
-        if (engine::GameObject* drop = temp_drop_object.get()) engine::Destroy(drop);
+        temp_drop_object = scene().find(row.object);
+        if (engine::GameObject* drop = temp_drop_object.get()) scene().destroy(drop);
     }
 }
 

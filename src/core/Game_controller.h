@@ -37,7 +37,7 @@ public:
     static constexpr float kFallenBackTo = 21.0f; // fell through the ground: straight up to here
     static constexpr float kTownMinX = 420.0f, kTownMaxX = 1540.0f, kTownMinZ = 420.0f, kTownMaxZ = 1290.0f;
     static constexpr float kLostCarDistance = 80.0f;  // farther than this the finder is offered
-    static constexpr float kLostCarMinHeight = 15.0f; // not below this height (interiors, the shore)
+    static constexpr float kLostCarMinHeight = 15.0f; // nor below this height (the house interiors lie lower)
     static constexpr float kNearCarDistance = 6.0f;   // within this the player's place is not sampled
     static constexpr float kTeleportNearest = 10.0f;  // finder points between these distances from
     static constexpr float kTeleportFarthest = 40.0f; // the camera may take the car
