@@ -87,7 +87,7 @@ TEST(CoinsScenario, OnFootAndByCarTheWalletAndItsSaveAgreeAfterEveryPickUp)
         EXPECT_EQ(g.frame, g.prefsFrame) << "the wallet and the store are read in one frame";
         EXPECT_EQ(g.moneys, g.moneys_save) << "leg " << i;
         EXPECT_EQ(g.gold_parts, g.goldparts_save) << "leg " << i;
-        if (g.moneys > 0) EXPECT_TRUE(g.savedMoney);
+        EXPECT_TRUE(g.moneys == 0 || g.savedMoney) << "leg " << i << ": money with no saved total";
 
         const int paid = g.moneys - prevMoney, found = g.gold_parts - prevGold;
         const bool coin = paid >= 30 && paid <= 64 && found == 0;
