@@ -1,5 +1,5 @@
 // A coin pickup at a spawn point. At creation it rolls once what it is: nothing (it removes
-// itself), money or, rarely, a gold part. Touched by the player on foot or by a car, it pays into
+// itself), money or, rarely, a gold part. Touched by the player on foot or by the player's car, it pays into
 // the wallet, saves the new total at once, leaves the ring effect behind and goes. Once a second
 // it shows its model, light and idle spin only while the camera is within 100 m.
 #pragma once
