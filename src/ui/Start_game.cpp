@@ -289,6 +289,7 @@ void Start_game::DriftCamera(float dt)
     if (!Main_camera || !point) return;
     engine::Transform& cam = Main_camera->transform();
     cam.setPosition(engine::Lerp(cam.position(), point->transform().position(), dt * 0.05f));
+    // the drift turns the short way round, never spinning past a point that lies across north
     cam.setEulerAngles(LerpAngles(cam.eulerAngles(), point->transform().eulerAngles(), dt * 0.06f));
 }
 
