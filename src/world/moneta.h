@@ -1,7 +1,7 @@
 // A coin pickup at a spawn point. At creation it rolls once what it is: nothing (it removes
-// itself), money or, rarely, a gold part. Touched by the player on foot or by the player's car, it pays into
-// the wallet, saves the new total at once, leaves the ring effect behind and goes. Once a second
-// it shows its model, light and idle spin only while the camera is within 100 m.
+// itself), money or, rarely, a gold part. Touched by the player on foot or by the player's car,
+// it pays into the wallet, saves the new total at once, leaves the ring effect behind and goes.
+// Once a second it shows its model, light and idle spin only while the camera is within 100 m.
 #pragma once
 
 #include "engine/Component.h"
