@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -82,6 +83,10 @@ struct DistanceCase
     Vector3 camera;
     bool shown;
 };
+void PrintTo(const DistanceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CoinDistance : public ::testing::TestWithParam<DistanceCase>
 {
@@ -221,6 +226,10 @@ struct TagCase
     bool collects;
     bool traffic = false; // the car carries a traffic driver
 };
+void PrintTo(const TagCase& c, std::ostream* os)
+{
+    *os << c.tag << " with " << c.boxes << (c.traffic ? " boxes, a traffic car" : " boxes");
+}
 
 class CoinCollector : public ::testing::TestWithParam<TagCase>
 {
