@@ -184,6 +184,9 @@ void WireTownController(engine::Scene& scene)
         words->bold = true;
         words->shadow = true;
     }
+    // over every control, so that nothing on the HUD can be pressed while the player lies there
+    if (engine::Transform* parent = death->transform().parent())
+        death->transform().setSiblingIndex(parent->childCount() - 1);
     gc->UI_death_panel = death;
     death->setActive(false);
     scene.endBatch();
