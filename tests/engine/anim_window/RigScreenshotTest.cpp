@@ -9,13 +9,9 @@
 #include "render/Light.h"
 #include "render/MeshRenderer.h"
 #include "render/Screenshot.h"
-#include "render/Window.h"
-#include "support/TestApp.h"
+#include "support/WindowShots.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 using engine::Vector3;
 
@@ -87,47 +83,17 @@ void BuildLawn(engine::Scene& s)
     }
 }
 
-class RigWindow : public testing::Test
+class RigWindow : public testing_support::WindowTest
 {
 protected:
-    std::string dir;
-    std::shared_ptr<render::Window> window;
-
     void SetUp() override
     {
-        dir = testing_support::FreshDir("anim-window");
-        engine::AppConfig c;
-        c.headless = false;
-        c.dataDir = dir;
-        c.seed = 1;
-        c.seedGiven = true;
-        c.quietLog = true;
-        c.windowWidth = 960;
-        c.windowHeight = 720;
-        engine::Application::Start(c);
-        window = render::Window::Open(c);
-        if (!window)
-        {
-            if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-            FAIL() << "a display is there but no window opened";
-        }
+        openWindow("anim-window", 960, 720);
+        if (!window) return;
         engine::Application::RegisterScene(0, BuildLawn);
         engine::Application::LoadSceneNow(0);
         frames(2);
     }
-    void TearDown() override
-    {
-        engine::Application::Shutdown();
-        window.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            engine::Application::Frame(1.0f / 60.0f);
-    }
-    engine::Scene& scene() { return *engine::Application::activeScene(); }
     void look(const Vector3& from, const Vector3& at)
     {
         engine::Transform& t = scene().find("Main Camera")->transform();
@@ -135,20 +101,17 @@ protected:
         t.lookAt(at);
     }
     // Mean colour of a 5×5 patch where a world point appears.
-    engine::Vector3 colourAt(const std::vector<uint8_t>& px, int w, int h, const Vector3& world)
+    engine::Vector3 colourAt(const testing_support::Picture& pic, const Vector3& world)
     {
-        const Vector3 v = render::Camera::main()->worldToViewportPoint(world);
-        const int cx = static_cast<int>(v.x * w), cy = static_cast<int>((1.0f - v.y) * h);
+        const auto [cx, cy] = pic.pixelOf(world);
         engine::Vector3 sum(0.0f);
         int n = 0;
-        for (int y = cy - 2; y <= cy + 2; ++y)
-            for (int x = cx - 2; x <= cx + 2; ++x)
-                if (x >= 0 && y >= 0 && x < w && y < h)
-                {
-                    const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-                    sum += engine::Vector3(p[0], p[1], p[2]);
-                    ++n;
-                }
+        pic.eachAround(cx, cy, 2,
+                       [&](const uint8_t* p)
+                       {
+                           sum += engine::Vector3(p[0], p[1], p[2]);
+                           ++n;
+                       });
         return n ? sum / static_cast<float>(n) : sum;
     }
 };
@@ -163,7 +126,7 @@ TEST_F(RigWindow, WalkingRunningCrouchedAndDancingPeople)
 
     look({11, 1.6f, 0}, {0, 0.9f, 0});
     frames(2);
-    ASSERT_TRUE(render::Screenshot::save(std::string(KEL_BINARY_DIR) + "/anim_rig_row.png"));
+    ASSERT_TRUE(render::Screenshot::save(testing_support::ShotPath("anim_rig_row")));
 
     for (const Shot& shot : kShots)
     {
@@ -173,21 +136,19 @@ TEST_F(RigWindow, WalkingRunningCrouchedAndDancingPeople)
         animator->setSpeed(0.0f); // hold the pose for the picture
         look({3.6f, 1.1f, shot.z + 0.6f}, {0, 0.85f, shot.z});
         frames(2);
-        const std::string png = std::string(KEL_BINARY_DIR) + "/anim_rig_" + shot.name + ".png";
+        const std::string png = testing_support::ShotPath(std::string("anim_rig_") + shot.name);
         ASSERT_TRUE(render::Screenshot::save(png)) << shot.name;
-        int w = 0, h = 0;
-        std::vector<uint8_t> px;
-        ASSERT_TRUE(render::Screenshot::capture(w, h, px));
+        testing_support::Picture pic;
+        ASSERT_TRUE(testing_support::Capture(pic));
         // The chest shows its shirt colour, and the sky above the head is not the shirt.
         const Vector3 chest = rig->bone(anim::Bone::Chest)->transformPoint({0, 0.1f, 0});
         const engine::Color shirt = rig->look().shirt;
-        const Vector3 seen = colourAt(px, w, h, chest);
+        const Vector3 seen = colourAt(pic, chest);
         const Vector3 want = Vector3(shirt) * 255.0f;
         // Lit or in shade, the shirt keeps its hue: its strongest channel stays strongest.
         int strongest = want.x > want.y ? (want.x > want.z ? 0 : 2) : (want.y > want.z ? 1 : 2);
         EXPECT_GE(seen[strongest] + 1.0f, std::max(seen.x, std::max(seen.y, seen.z))) << shot.name;
-        const Vector3 above =
-            colourAt(px, w, h, rig->bone(anim::Bone::Head)->position() + Vector3(0, 0.6f, 0));
+        const Vector3 above = colourAt(pic, rig->bone(anim::Bone::Head)->position() + Vector3(0, 0.6f, 0));
         EXPECT_GT(engine::Distance(above, seen), 30.0f) << shot.name;
         animator->setSpeed(1.0f);
     }
@@ -238,7 +199,7 @@ TEST_F(RigWindow, PedestrianActionsInARow)
     }
     look({0.5f, 2.4f, -15.0f}, {0.5f, 0.5f, -1.5f});
     frames(3);
-    const std::string png = std::string(KEL_BINARY_DIR) + "/anim_rig_actions.png";
+    const std::string png = testing_support::ShotPath("anim_rig_actions");
     ASSERT_TRUE(render::Screenshot::save(png));
     for (size_t i = 0; i < animators.size(); ++i)
         EXPECT_TRUE(animators[i]->GetCurrentAnimatorStateInfo(0).IsName(actions[i].state))

@@ -1,7 +1,7 @@
 // Under a display: the player's car on a street, seen from the chase view and from above.
 // Each picture is saved as PNG (KEL_SHOT_DIR, else the test's temporary folder) and checked
 // where the red car should appear.
-#include "support/TestApp.h"
+#include "support/WindowShots.h"
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -18,7 +18,6 @@
 #include "render/Material.h"
 #include "render/MeshRenderer.h"
 #include "render/Screenshot.h"
-#include "render/Window.h"
 #include "ui/Factory.h"
 #include "ui/UiService.h"
 
@@ -104,67 +103,40 @@ void BuildStreet(engine::Scene& s)
     cam->addComponent<kit::CarCamera>()->setTarget(car);
 }
 
-class CarViews : public testing::Test
+class CarViews : public testing_support::WindowTest
 {
 protected:
-    std::string dir, shots;
-    std::shared_ptr<render::Window> window;
+    std::string shots;
 
     void SetUp() override
     {
-        dir = testing_support::FreshDir("kit-window");
+        openWindow("kit-window", 960, 540);
         const char* env = std::getenv("KEL_SHOT_DIR");
         shots = env ? env : dir;
         std::filesystem::create_directories(shots);
-        engine::AppConfig c;
-        c.headless = false;
-        c.dataDir = dir;
-        c.seed = 1;
-        c.seedGiven = true;
-        c.quietLog = true;
-        c.windowWidth = 960;
-        c.windowHeight = 540;
-        engine::Application::Start(c);
-        window = render::Window::Open(c);
-        if (!window)
-        {
-            if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-            FAIL() << "a display is there but no window opened";
-        }
+        if (!window) return;
         ui::StartService();
         engine::Application::RegisterScene(0, BuildStreet);
         engine::Application::LoadSceneNow(0);
     }
     void TearDown() override
     {
-        engine::Application::Shutdown();
-        window.reset();
+        WindowTest::TearDown();
         gAccel = 0.0f;
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            engine::Application::Frame(1.0f / 60.0f);
     }
     // the share of reddish pixels in a box around where a world point appears
     float redAround(const engine::Vector3& world, int half)
     {
-        int w = 0, h = 0;
-        std::vector<uint8_t> px;
-        EXPECT_TRUE(render::Screenshot::capture(w, h, px));
-        const engine::Vector3 v = render::Camera::main()->worldToViewportPoint(world);
-        const int cx = static_cast<int>(v.x * w), cy = static_cast<int>((1.0f - v.y) * h);
+        testing_support::Picture pic;
+        EXPECT_TRUE(testing_support::Capture(pic));
+        const auto [cx, cy] = pic.pixelOf(world);
         int red = 0, all = 0;
-        for (int y = cy - half; y <= cy + half; ++y)
-            for (int x = cx - half; x <= cx + half; ++x)
-                if (x >= 0 && y >= 0 && x < w && y < h)
-                {
-                    const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-                    ++all;
-                    if (p[0] > 110 && p[0] > p[1] * 1.8f && p[0] > p[2] * 1.8f) ++red;
-                }
+        pic.eachAround(cx, cy, half,
+                       [&](const uint8_t* p)
+                       {
+                           ++all;
+                           if (p[0] > 110 && p[0] > p[1] * 1.8f && p[0] > p[2] * 1.8f) ++red;
+                       });
         return all ? static_cast<float>(red) / all : 0.0f;
     }
 };

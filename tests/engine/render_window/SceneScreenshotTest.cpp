@@ -12,7 +12,7 @@
 #include "render/Quality.h"
 #include "render/Screenshot.h"
 #include "render/Window.h"
-#include "support/TestApp.h"
+#include "support/WindowShots.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -29,27 +29,7 @@ namespace
 
 const Vector3 kRedBox{-5.0f, 1.0f, 2.0f};
 
-struct Picture
-{
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-    const uint8_t* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
-    // mean brightness 0..255 of a 7×7 patch around a pixel
-    float luma(int cx, int cy) const
-    {
-        float sum = 0.0f;
-        int n = 0;
-        for (int y = cy - 3; y <= cy + 3; ++y)
-            for (int x = cx - 3; x <= cx + 3; ++x)
-                if (x >= 0 && y >= 0 && x < w && y < h)
-                {
-                    const uint8_t* p = at(x, y);
-                    sum += 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2];
-                    ++n;
-                }
-        return n ? sum / n : 0.0f;
-    }
-};
+using testing_support::Picture;
 
 void BuildTownCorner(engine::Scene& s)
 {
@@ -137,31 +117,15 @@ void BuildTownCorner(engine::Scene& s)
     ps->additive = true;
 }
 
-class WindowScene : public testing::Test
+class WindowScene : public testing_support::WindowTest
 {
 protected:
-    std::string dir;
-    std::shared_ptr<Window> window;
     std::unique_ptr<render_test::TextPanel> hud;
 
     void SetUp() override
     {
-        dir = testing_support::FreshDir("render-window");
-        engine::AppConfig c;
-        c.headless = false;
-        c.dataDir = dir;
-        c.seed = 1;
-        c.seedGiven = true;
-        c.quietLog = true;
-        c.windowWidth = 1280;
-        c.windowHeight = 720;
-        engine::Application::Start(c);
-        window = Window::Open(c);
-        if (!window)
-        {
-            if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-            FAIL() << "a display is there but no window opened";
-        }
+        openWindow("render-window", 1280, 720);
+        if (!window) return;
         hud = std::make_unique<render_test::TextPanel>(
             30, 30, 720, 210,
             std::vector<render_test::TextPanel::Line>{{"Привет, Кельмирад!", 64, 255, 220, 26},
@@ -173,33 +137,18 @@ protected:
     void TearDown() override
     {
         hud.reset();
-        engine::Application::Shutdown();
-        window.reset();
+        WindowTest::TearDown();
         Quality::setLevel(1);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            engine::Application::Frame(1.0f / 60.0f);
     }
     Picture capture()
     {
         Picture p;
-        EXPECT_TRUE(Screenshot::capture(p.w, p.h, p.px));
+        EXPECT_TRUE(testing_support::Capture(p));
         return p;
-    }
-    engine::Scene& scene() { return *engine::Application::activeScene(); }
-    // the pixel (from the top left) where a world point appears
-    std::pair<int, int> pixel(const Vector3& world, const Picture& p)
-    {
-        const Vector3 v = Camera::main()->worldToViewportPoint(world);
-        return {static_cast<int>(v.x * p.w), static_cast<int>((1.0f - v.y) * p.h)};
     }
     float luma(const Picture& p, const Vector3& world)
     {
-        const auto [x, y] = pixel(world, p);
+        const auto [x, y] = p.pixelOf(world);
         return p.luma(x, y);
     }
     // Ground points beside the red box: one in its shadow, one on the sunny side.
@@ -218,26 +167,18 @@ TEST_F(WindowScene, ShowsLitShadowedShapesParticlesAndTheHud)
     const Picture pic = capture();
     ASSERT_EQ(pic.w, window->drawableWidth());
     ASSERT_EQ(pic.h, window->drawableHeight());
-    const std::string png = std::string(KEL_BINARY_DIR) + "/render_scene_screenshot.png";
+    const std::string png = testing_support::ShotPath("render_scene_screenshot");
     ASSERT_TRUE(Screenshot::save(png));
     EXPECT_GT(std::filesystem::file_size(png), 10000u);
 
     // not blank: many different colours across the picture
-    std::vector<bool> seen(4096);
-    int distinct = 0;
-    for (int y = 0; y < pic.h; y += 4)
-        for (int x = 0; x < pic.w; x += 4)
-        {
-            const uint8_t* p = pic.at(x, y);
-            const int key = (p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4);
-            if (!seen[key]) ++distinct, seen[key] = true;
-        }
+    const int distinct = pic.distinctColours(4);
     EXPECT_GT(distinct, 60);
 
     // sky above, blue over the horizon; the sunny side of the red box is red
     const uint8_t* sky = pic.at(pic.w / 2, 8 * pic.h / 100);
     EXPECT_GT(sky[2], sky[0]);
-    const auto [bx, by] = pixel(kRedBox + Vector3(0, 0.5f, -1.0f), pic);
+    const auto [bx, by] = pic.pixelOf(kRedBox + Vector3(0, 0.5f, -1.0f));
     const uint8_t* red = pic.at(bx, by);
     EXPECT_GT(red[0], 2 * red[1]) << "the box's face toward the camera is red";
 
@@ -268,7 +209,7 @@ TEST_F(WindowScene, ShowsLitShadowedShapesParticlesAndTheHud)
     }
 
     // the sparks: stopping and clearing the fountain changes the pixels around it
-    const auto [fx, fy] = pixel(Vector3(-1.5f, 1.2f, -4), pic);
+    const auto [fx, fy] = pic.pixelOf(Vector3(-1.5f, 1.2f, -4));
     scene().find("Sparks")->getComponent<ParticleSystem>()->stop(true);
     frames(1);
     const Picture still = capture();
@@ -291,8 +232,8 @@ TEST_F(WindowScene, StaticPiecesAreBatchedAndSharedMaterialsRecolourAll)
     EXPECT_GT(st.particles, 50);
 
     const Picture before = capture();
-    const auto [dx, dy] = pixel(kRedBox + Vector3(0, 0.5f, -1.0f), before);
-    const auto [sx, sy] = pixel(Vector3(-9, 1.2f, 8), before);
+    const auto [dx, dy] = before.pixelOf(kRedBox + Vector3(0, 0.5f, -1.0f));
+    const auto [sx, sy] = before.pixelOf(Vector3(-9, 1.2f, 8));
     EXPECT_GT(before.at(dx, dy)[0], 2 * before.at(dx, dy)[2]);
     EXPECT_GT(before.at(sx, sy)[0], 2 * before.at(sx, sy)[2]);
     scene().find("Red box")->getComponent<MeshRenderer>()->material()->setColor({0.1f, 0.2f, 0.9f, 1});
@@ -302,7 +243,7 @@ TEST_F(WindowScene, StaticPiecesAreBatchedAndSharedMaterialsRecolourAll)
     EXPECT_GT(after.at(sx, sy)[2], 2 * after.at(sx, sy)[0]) << "the merged static kiosk too";
 
     // a static piece moved after all (placed late by a script) is drawn where it now stands
-    const auto [mx, my] = pixel(Vector3(9, 1.2f, 8), after);
+    const auto [mx, my] = after.pixelOf(Vector3(9, 1.2f, 8));
     EXPECT_LT(after.at(mx, my)[2], 2 * after.at(mx, my)[0]);
     scene().find("Kiosk")->transform().setPosition({9, 1, 9});
     frames(1);

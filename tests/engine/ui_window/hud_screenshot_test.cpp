@@ -3,7 +3,7 @@
 #include "render/Screenshot.h"
 #include "render/Texture.h"
 #include "render/Window.h"
-#include "support/TestApp.h"
+#include "support/WindowShots.h"
 #include "ui/Factory.h"
 #include "ui/UiService.h"
 
@@ -81,12 +81,7 @@ Box TextBox(const ui::Text& t, float fbHeight)
     return b;
 }
 
-struct Picture
-{
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-    const uint8_t* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
-};
+using testing_support::Picture;
 
 bool IsYellow(const uint8_t* p)
 {
@@ -122,14 +117,7 @@ std::pair<float, int> Split(const Picture& pic, const Box& box, const Box& panel
 TEST(UiHudScreenshot, RussianAndEnglishTextLieWhereTheirLayoutSays)
 {
     const std::string dir = testing_support::FreshDir("ui-window");
-    engine::AppConfig c;
-    c.headless = false;
-    c.dataDir = dir;
-    c.seed = 1;
-    c.seedGiven = true;
-    c.quietLog = true;
-    c.windowWidth = 1280;
-    c.windowHeight = 720;
+    const engine::AppConfig c = testing_support::WindowConfig(dir, 1280, 720);
     engine::Application::Start(c);
     std::shared_ptr<render::Window> window = render::Window::Open(c);
     if (!window) GTEST_SKIP() << "no display";
@@ -140,9 +128,9 @@ TEST(UiHudScreenshot, RussianAndEnglishTextLieWhereTheirLayoutSays)
         engine::Application::Frame(1.0f / 60.0f);
 
     Picture pic;
-    ASSERT_TRUE(render::Screenshot::capture(pic.w, pic.h, pic.px));
+    ASSERT_TRUE(testing_support::Capture(pic));
     ASSERT_EQ(pic.w, window->drawableWidth());
-    const std::string png = std::string(KEL_BINARY_DIR) + "/ui_hud_screenshot.png";
+    const std::string png = testing_support::ShotPath("ui_hud_screenshot");
     EXPECT_TRUE(render::Screenshot::save(png));
 
     engine::Scene& scene = *engine::Application::activeScene();

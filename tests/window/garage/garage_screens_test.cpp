@@ -1,7 +1,7 @@
 // Under a display: the garage as the player sees it, each screen in Russian and English, the
 // tuning screen on every tab, and the settings at low and high quality, saved as PNG under the
 // build folder (garage_shots/). The checks look where the display car and the panels must be.
-#include "support/TestApp.h"
+#include "support/WindowShots.h"
 
 #include "core/SavedKeys.h"
 #include "engine/GameObject.h"
@@ -16,7 +16,6 @@
 #include "render/MeshRenderer.h"
 #include "render/Quality.h"
 #include "render/Screenshot.h"
-#include "render/Window.h"
 #include "scenes/garage/GarageScene.h"
 #include "scenes/templates/Templates.h"
 #include "ui/Automation.h"
@@ -25,19 +24,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 
 namespace
 {
 using engine::GameObject;
 
-struct Picture
-{
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-    const uint8_t* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
-};
+using testing_support::Picture;
 
 void BuildStreetAndGarage(engine::Scene& s)
 {
@@ -59,30 +52,13 @@ void BuildStreetAndGarage(engine::Scene& s)
     garage_scene::Build(s, {cam, car, nullptr});
 }
 
-class GarageWindow : public ::testing::Test
+class GarageWindow : public testing_support::WindowTest
 {
 protected:
-    std::string dir;
-    std::shared_ptr<render::Window> window;
-
     void open(float language, int quality = 1)
     {
-        dir = testing_support::FreshDir("garage-window");
-        engine::AppConfig c;
-        c.headless = false;
-        c.dataDir = dir;
-        c.seed = 1;
-        c.seedGiven = true;
-        c.quietLog = true;
-        c.windowWidth = 1280;
-        c.windowHeight = 720;
-        engine::Application::Start(c);
-        window = render::Window::Open(c);
-        if (!window)
-        {
-            if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-            FAIL() << "a display is there but no window opened";
-        }
+        openWindow("garage-window", 1280, 720);
+        if (!window) return;
         ui::StartService();
         engine::PlayerPrefs::SetFloat(keys::language, language);
         engine::PlayerPrefs::SetInt(keys::GameQuality, quality);
@@ -100,16 +76,8 @@ protected:
     }
     void TearDown() override
     {
-        engine::Application::Shutdown();
-        window.reset();
+        WindowTest::TearDown();
         render::Quality::setLevel(1);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            engine::Application::Frame(1.0f / 60.0f);
     }
     void press(const char* name)
     {
@@ -124,7 +92,7 @@ protected:
         garage().BlackOutDisplay_action = false;
         frames(3);
         Picture p;
-        EXPECT_TRUE(render::Screenshot::capture(p.w, p.h, p.px));
+        EXPECT_TRUE(testing_support::Capture(p));
         const std::string folder = std::string(KEL_BINARY_DIR) + "/garage_shots";
         std::filesystem::create_directories(folder);
         EXPECT_TRUE(render::Screenshot::save(folder + "/" + name + ".png"));

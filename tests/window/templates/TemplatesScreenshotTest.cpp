@@ -12,13 +12,10 @@
 #include "render/Mesh.h"
 #include "render/MeshRenderer.h"
 #include "render/Screenshot.h"
-#include "render/Window.h"
-#include "support/TestApp.h"
+#include "support/WindowShots.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 
 using engine::GameObject;
@@ -27,34 +24,7 @@ using engine::Vector3;
 namespace
 {
 
-struct Picture
-{
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-    const uint8_t* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
-    int distinctColours() const
-    {
-        std::vector<bool> seen(4096);
-        int n = 0;
-        for (int y = 0; y < h; y += 3)
-            for (int x = 0; x < w; x += 3)
-            {
-                const uint8_t* p = at(x, y);
-                const int key = (p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4);
-                if (!seen[key]) ++n, seen[key] = true;
-            }
-        return n;
-    }
-    // pixels in a box around (cx, cy) for which the test holds
-    int count(int cx, int cy, int r, const std::function<bool(const uint8_t*)>& test) const
-    {
-        int n = 0;
-        for (int y = std::max(0, cy - r); y < std::min(h, cy + r); ++y)
-            for (int x = std::max(0, cx - r); x < std::min(w, cx + r); ++x)
-                n += test(at(x, y));
-        return n;
-    }
-};
+using testing_support::Picture;
 
 templates::CarPaint gPaint;
 
@@ -177,30 +147,13 @@ void TrafficLineUp(engine::Scene& s)
     Place(s, templates::TrainTemplate(), {8, 0, -16}, 90.0f);
 }
 
-class TemplateShots : public testing::Test
+class TemplateShots : public testing_support::WindowTest
 {
 protected:
-    std::string dir;
-    std::shared_ptr<render::Window> window;
-
     void open(std::function<void(engine::Scene&)> build)
     {
-        dir = testing_support::FreshDir("templates-window");
-        engine::AppConfig c;
-        c.headless = false;
-        c.dataDir = dir;
-        c.seed = 1;
-        c.seedGiven = true;
-        c.quietLog = true;
-        c.windowWidth = 1280;
-        c.windowHeight = 720;
-        engine::Application::Start(c);
-        window = render::Window::Open(c);
-        if (!window)
-        {
-            if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-            FAIL() << "a display is there but no window opened";
-        }
+        openWindow("templates-window", 1280, 720);
+        if (!window) return;
         gPaint = templates::CarPaint::Create();
         engine::Application::RegisterScene(0, build);
         engine::Application::LoadSceneNow(0);
@@ -208,30 +161,15 @@ protected:
     }
     void TearDown() override
     {
-        engine::Application::Shutdown();
-        window.reset();
+        WindowTest::TearDown();
         gPaint = {};
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            engine::Application::Frame(1.0f / 60.0f);
     }
     Picture shot(const std::string& name)
     {
         Picture p;
-        EXPECT_TRUE(render::Screenshot::capture(p.w, p.h, p.px));
-        const std::string png = std::string(KEL_BINARY_DIR) + "/templates_" + name + ".png";
-        EXPECT_TRUE(render::Screenshot::save(png));
+        EXPECT_TRUE(testing_support::Capture(p));
+        EXPECT_TRUE(render::Screenshot::save(testing_support::ShotPath("templates_" + name)));
         return p;
-    }
-    engine::Scene& scene() { return *engine::Application::activeScene(); }
-    std::pair<int, int> pixel(const Vector3& world, const Picture& p)
-    {
-        const Vector3 v = render::Camera::main()->worldToViewportPoint(world);
-        return {static_cast<int>(v.x * p.w), static_cast<int>((1.0f - v.y) * p.h)};
     }
 };
 
@@ -247,16 +185,16 @@ TEST_F(TemplateShots, CarLineUpShowsEveryWheelSetAndSpoiler)
     // each car's door shows the red paint; the sixth car's wheels glow cyan
     for (int i = 0; i < 6; ++i)
     {
-        const auto [x, y] = pixel({-13.0f + i * 5.2f, 0.65f, 0.95f}, pic);
+        const auto [x, y] = pic.pixelOf({-13.0f + i * 5.2f, 0.65f, 0.95f});
         EXPECT_GT(pic.count(x, y, 8, Red), 60) << "car " << i + 1;
     }
-    const auto [nx, ny] = pixel({-13.0f + 5 * 5.2f + 1.25f, 0.33f, 1.0f}, pic);
+    const auto [nx, ny] = pic.pixelOf({-13.0f + 5 * 5.2f + 1.25f, 0.33f, 1.0f});
     EXPECT_GT(pic.count(nx, ny, 25, Cyan), 10) << "the neon rim";
     // repainting the shared body material repaints all six
     gPaint.body->setColor({0.1f, 0.3f, 0.9f, 1});
     frames(1);
     const Picture blue = shot("cars_repainted");
-    const auto [x, y] = pixel({-13.0f + 2 * 5.2f, 0.65f, 0.95f}, blue);
+    const auto [x, y] = blue.pixelOf({-13.0f + 2 * 5.2f, 0.65f, 0.95f});
     EXPECT_EQ(blue.count(x, y, 8, Red), 0);
 }
 
@@ -270,7 +208,7 @@ TEST_F(TemplateShots, CarWithEveryPartOpen)
     GameObject* door = scene().find(templates::kMovablePartNames[2]);
     ASSERT_NE(door, nullptr);
     const Vector3 tip = door->transform().position() + Vector3(0.75f, 0.55f, -0.25f);
-    const auto [x, y] = pixel(tip, pic);
+    const auto [x, y] = pic.pixelOf(tip);
     EXPECT_GT(pic.count(x, y, 14, Red), 40);
 }
 
@@ -290,7 +228,7 @@ TEST_F(TemplateShots, GarageCarLooksLikeTheDrivableOne)
     const Picture pic = shot("garage_car");
     for (float x : {-2.2f, 2.2f})
     {
-        const auto [px, py] = pixel({x + 0.3f, 0.74f, 1.4f}, pic);
+        const auto [px, py] = pic.pixelOf({x + 0.3f, 0.74f, 1.4f});
         EXPECT_GT(pic.count(px, py, 10, Red), 40) << "the bonnet of the car at x " << x;
     }
 }

@@ -7,15 +7,10 @@
 #include "engine/GameObject.h"
 #include "render/Camera.h"
 #include "render/Screenshot.h"
-#include "render/Window.h"
-#include "support/TestApp.h"
+#include "support/WindowShots.h"
 #include "ui/UiService.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <set>
 
 namespace
 {
@@ -27,40 +22,16 @@ struct View
     Vector3 eye, target;
 };
 
-class TownWindow : public testing::Test
+class TownWindow : public testing_support::WindowTest
 {
 protected:
-    std::string dir;
-    std::shared_ptr<render::Window> window;
-
     void SetUp() override
     {
-        dir = testing_support::FreshDir("town-window");
-        engine::AppConfig c;
-        c.headless = false;
-        c.dataDir = dir;
-        c.seed = 1;
-        c.seedGiven = true;
-        c.quietLog = true;
-        c.windowWidth = 1280;
-        c.windowHeight = 720;
-        engine::Application::Start(c);
-        window = render::Window::Open(c);
-        if (!window)
-        {
-            if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-            FAIL() << "a display is there but no window opened";
-        }
+        openWindow("town-window", 1280, 720);
+        if (!window) return;
         ui::StartService();
         engine::Application::RegisterScene(2, [](engine::Scene& s) { town::BuildTown(s); });
         engine::Application::LoadSceneNow(2);
-    }
-    void TearDown() override
-    {
-        engine::Application::Shutdown();
-        window.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 
@@ -80,25 +51,22 @@ TEST_F(TownWindow, LooksLikeASmallTownFromItsPlaces)
     {
         cam->transform().setPosition(v.eye);
         cam->transform().lookAt(v.target);
-        for (int i = 0; i < 8; ++i)
-            engine::Application::Frame(1.0f / 60.0f);
-        int w = 0, h = 0;
-        std::vector<uint8_t> px;
-        ASSERT_TRUE(render::Screenshot::capture(w, h, px)) << v.name;
-        const std::string png = std::string(KEL_BINARY_DIR) + "/town_" + v.name + ".png";
-        ASSERT_TRUE(render::Screenshot::save(png)) << v.name;
+        frames(8);
+        testing_support::Picture pic;
+        ASSERT_TRUE(testing_support::Capture(pic)) << v.name;
+        ASSERT_TRUE(render::Screenshot::save(testing_support::ShotPath(std::string("town_") + v.name)))
+            << v.name;
         // many colours, and most of the lower half is not sky-blue emptiness
-        std::set<int> colours;
+        const size_t colours = pic.distinctColours(7);
         int dark = 0;
-        for (int y = 0; y < h; y += 7)
-            for (int x = 0; x < w; x += 7)
+        for (int y = 0; y < pic.h; y += 7)
+            for (int x = 0; x < pic.w; x += 7)
             {
-                const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-                colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+                const uint8_t* p = pic.at(x, y);
                 dark += p[0] + p[1] + p[2] < 30;
             }
-        EXPECT_GT(colours.size(), 60u) << v.name << " looks flat";
-        EXPECT_LT(dark, static_cast<int>(colours.size()) * 40) << v.name << " is mostly black";
+        EXPECT_GT(colours, 60u) << v.name << " looks flat";
+        EXPECT_LT(dark, static_cast<int>(colours) * 40) << v.name << " is mostly black";
     }
 }
 
