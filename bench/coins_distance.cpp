@@ -6,6 +6,7 @@
 // turning on and off (and the near ones spin). "FarNoTriggers" takes the trigger colliders away
 // to show how much of the bill is the checks themselves and how much the physics step's.
 #include "scenes/pickups/Pickups.h"
+#include "support/HeadlessApp.h"
 #include "world/moneta.h"
 
 #include "engine/Application.h"
@@ -46,13 +47,7 @@ struct Town
     {
         dir = (std::filesystem::temp_directory_path() / "kelmirad-bench-coins").string();
         std::filesystem::create_directories(dir);
-        engine::AppConfig c;
-        c.headless = true;
-        c.dataDir = dir;
-        c.seed = 1;
-        c.seedGiven = true;
-        c.quietLog = true;
-        engine::Application::Start(c);
+        engine::Application::Start(bench_support::HeadlessConfig(dir));
         engine::Application::RegisterScene(0, [](engine::Scene& s) { s.createObject("Main Camera"); });
         engine::Application::LoadSceneNow(0);
         engine::Scene& s = *engine::Application::activeScene();

@@ -7,6 +7,7 @@
 #include "kit/TrafficManager.h"
 #include "kit/WaypointGraph.h"
 #include "physics/Collider.h"
+#include "support/HeadlessApp.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -45,13 +46,7 @@ void TrafficFrame(benchmark::State& state)
     const int cars = static_cast<int>(state.range(0));
     const auto dir =
         std::filesystem::temp_directory_path() / ("kelmirad-bench-kit-" + std::to_string(getpid()));
-    engine::AppConfig c;
-    c.headless = true;
-    c.dataDir = dir.string();
-    c.seed = 1;
-    c.seedGiven = true;
-    c.quietLog = true;
-    engine::Application::Start(c);
+    engine::Application::Start(bench_support::HeadlessConfig(dir.string()));
     engine::Application::RegisterScene(
         0,
         [cars](engine::Scene& s)

@@ -2,6 +2,7 @@
 // waking and, at the end of the frame, removing a traffic car, a pedestrian, a bus and the
 // player's car, headless.
 #include "scenes/templates/Templates.h"
+#include "support/HeadlessApp.h"
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -21,13 +22,7 @@ struct Town
     {
         dir = (std::filesystem::temp_directory_path() / "kelmirad-bench-templates").string();
         std::filesystem::create_directories(dir);
-        engine::AppConfig c;
-        c.headless = true;
-        c.dataDir = dir;
-        c.seed = 1;
-        c.seedGiven = true;
-        c.quietLog = true;
-        engine::Application::Start(c);
+        engine::Application::Start(bench_support::HeadlessConfig(dir));
         engine::Application::RegisterScene(0, [](engine::Scene&) {});
         engine::Application::LoadSceneNow(0);
     }

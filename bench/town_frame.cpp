@@ -7,6 +7,7 @@
 #include "scenes/town/TownData.h"
 #include "scenes/town/TownGround.h"
 #include "scenes/town/TownScene.h"
+#include "support/HeadlessApp.h"
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -22,47 +23,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
-#include <unistd.h>
-
 #include <chrono>
 
 namespace
 {
 
-// A headless run with its own data directory (the navigation cache lives there).
-struct HeadlessApp
-{
-    std::string dir;
-    explicit HeadlessApp(const char* label)
-    {
-        dir =
-            (std::filesystem::temp_directory_path() / (std::string(label) + "-" + std::to_string(::getpid())))
-                .string();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine::AppConfig c;
-        c.headless = true;
-        c.dataDir = dir;
-        c.seed = 1;
-        c.seedGiven = true;
-        c.quietLog = true;
-        engine::Application::Start(c);
-    }
-    ~HeadlessApp()
-    {
-        engine::Application::Shutdown();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            engine::Application::Frame(engine::Application::kHeadlessFrameTime);
-    }
-    engine::Scene& scene() { return *engine::Application::activeScene(); }
-};
+using bench_support::HeadlessApp;
 using engine::Vector3;
 
 // Walks to a random pavement point, then picks another.

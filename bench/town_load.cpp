@@ -3,6 +3,7 @@
 // Counters: objects in the scene, the build, the walkable mesh and the first frame (which makes the
 // physics world's collision trees) in milliseconds.
 #include "scenes/town/TownScene.h"
+#include "support/HeadlessApp.h"
 
 #include "engine/Application.h"
 
@@ -10,45 +11,10 @@
 
 #include <chrono>
 
-#include <filesystem>
-#include <string>
-#include <unistd.h>
-
 namespace
 {
 
-// A headless run with its own data directory (the navigation cache lives there).
-struct HeadlessApp
-{
-    std::string dir;
-    explicit HeadlessApp(const char* label)
-    {
-        dir =
-            (std::filesystem::temp_directory_path() / (std::string(label) + "-" + std::to_string(::getpid())))
-                .string();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine::AppConfig c;
-        c.headless = true;
-        c.dataDir = dir;
-        c.seed = 1;
-        c.seedGiven = true;
-        c.quietLog = true;
-        engine::Application::Start(c);
-    }
-    ~HeadlessApp()
-    {
-        engine::Application::Shutdown();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            engine::Application::Frame(engine::Application::kHeadlessFrameTime);
-    }
-    engine::Scene& scene() { return *engine::Application::activeScene(); }
-};
+using bench_support::HeadlessApp;
 
 void Load(benchmark::State& state, bool cache)
 {
