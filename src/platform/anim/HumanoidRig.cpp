@@ -24,7 +24,8 @@ struct BoneSpec
     Vector3 offset; // from the parent at 1.8 m tall
 };
 
-// Standing at the origin facing +z: hips 1.0 m up, ankles 0.08 m, head top about 1.8 m.
+// Standing at the origin facing +z: hips 1.0 m up, ankles 0.08 m, head top about 1.8 m. In Bone
+// order, each parent before its children.
 const BoneSpec kSpecs[kBoneCount] = {
     {Bone::Hips, Bone::Count, {0, 1.0f, 0}},
     {Bone::Spine, Bone::Hips, {0, 0.10f, 0}},
@@ -136,6 +137,18 @@ const char* BoneName(Bone b)
 {
     const int i = static_cast<int>(b);
     return i >= 0 && i < kBoneCount ? kNames[i] : "";
+}
+
+Bone BoneParent(Bone b)
+{
+    const int i = static_cast<int>(b);
+    return i >= 0 && i < kBoneCount ? kSpecs[i].parent : Bone::Count;
+}
+
+Vector3 BoneRestOffset(Bone b)
+{
+    const int i = static_cast<int>(b);
+    return i >= 0 && i < kBoneCount ? kSpecs[i].offset : Vector3(0.0f);
 }
 
 void Pose::addWeighted(const Pose& other, float weight)

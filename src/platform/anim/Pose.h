@@ -46,6 +46,8 @@ struct Pose
     void addWeighted(const Pose& other, float weight); // this += other * weight
 };
 
-const char* BoneName(Bone b); // "Hips", "LeftUpperArm", "RightHand" …
+const char* BoneName(Bone b);   // "Hips", "LeftUpperArm", "RightHand" …
+Bone BoneParent(Bone b);        // the bone it hangs from; Count for the hips (the character's root)
+Vector3 BoneRestOffset(Bone b); // its standing place from the parent, for a person 1.8 m tall
 
 } // namespace anim

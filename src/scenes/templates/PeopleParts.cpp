@@ -21,33 +21,6 @@ using render::Mesh;
 
 namespace
 {
-// The rig's skeleton at 1.8 m (the rig keeps these rest offsets, scaled by height).
-struct BoneSpec
-{
-    Bone bone;
-    Bone parent;
-    Vector3 offset;
-};
-const BoneSpec kSkeleton[anim::kBoneCount] = {
-    {Bone::Hips, Bone::Count, {0, 1.0f, 0}},
-    {Bone::Spine, Bone::Hips, {0, 0.10f, 0}},
-    {Bone::Chest, Bone::Spine, {0, 0.20f, 0}},
-    {Bone::Neck, Bone::Chest, {0, 0.22f, 0}},
-    {Bone::Head, Bone::Neck, {0, 0.08f, 0}},
-    {Bone::LeftUpperArm, Bone::Chest, {-0.19f, 0.17f, 0}},
-    {Bone::LeftLowerArm, Bone::LeftUpperArm, {0, -0.28f, 0}},
-    {Bone::LeftHand, Bone::LeftLowerArm, {0, -0.25f, 0}},
-    {Bone::RightUpperArm, Bone::Chest, {0.19f, 0.17f, 0}},
-    {Bone::RightLowerArm, Bone::RightUpperArm, {0, -0.28f, 0}},
-    {Bone::RightHand, Bone::RightLowerArm, {0, -0.25f, 0}},
-    {Bone::LeftUpperLeg, Bone::Hips, {-0.10f, -0.05f, 0}},
-    {Bone::LeftLowerLeg, Bone::LeftUpperLeg, {0, -0.44f, 0}},
-    {Bone::LeftFoot, Bone::LeftLowerLeg, {0, -0.43f, 0}},
-    {Bone::RightUpperLeg, Bone::Hips, {0.10f, -0.05f, 0}},
-    {Bone::RightLowerLeg, Bone::RightUpperLeg, {0, -0.44f, 0}},
-    {Bone::RightFoot, Bone::RightLowerLeg, {0, -0.43f, 0}},
-};
-
 // A box narrower or wider at the bottom (skirts, coats, a belly).
 MeshPtr Tapered(const Vector3& size, float bottomScale)
 {
@@ -286,10 +259,13 @@ engine::GameObject* BuildPerson(engine::Scene& s, const std::string& name, const
     root->setTag(tag);
     const float k = look.height / 1.8f;
     std::array<engine::GameObject*, anim::kBoneCount> bones{};
-    for (const BoneSpec& b : kSkeleton)
+    // the rig's skeleton, made here so the clothes can hang on it; the rig finds these bones by name
+    for (int i = 0; i < anim::kBoneCount; ++i)
     {
-        engine::GameObject* parent = b.parent == Bone::Count ? root : bones[static_cast<int>(b.parent)];
-        bones[static_cast<int>(b.bone)] = Node(s, *parent, anim::BoneName(b.bone), b.offset * k);
+        const Bone b = static_cast<Bone>(i);
+        const Bone up = anim::BoneParent(b);
+        engine::GameObject* parent = up == Bone::Count ? root : bones[static_cast<int>(up)];
+        bones[i] = Node(s, *parent, anim::BoneName(b), anim::BoneRestOffset(b) * k);
     }
     Paints p;
     p.skin = Mat(name + "_skin", look.skin, 0.2f);
