@@ -58,10 +58,9 @@ void PlayerInputControl::FixedUpdate()
     GameLink& link = GameLink::current();
     bool jump = link.takeJump();
     if (jumpPending_) jump = true, jumpPending_ = false;
-    bool crouch = false;
-    if (link.mode() == ControlMode::Simple)
-        crouch = ui::Input::isKeyDown(ui::Key::C) || ui::Input::isKeyDown(ui::Key::LeftCtrl) ||
-                 ui::Input::gamepadButton(ui::PadButton::B);
+    // the keys and the pad crouch in either mode: they press the same controls as the touch HUD
+    const bool crouch = ui::Input::isKeyDown(ui::Key::C) || ui::Input::isKeyDown(ui::Key::LeftCtrl) ||
+                        ui::Input::gamepadButton(ui::PadButton::B);
     if (m) m->Move(move_, crouch, jump);
 }
 
