@@ -20,10 +20,6 @@
 
 namespace app::script
 {
-namespace
-{
-// The script's finger: a raw id no window or pad event uses.
-constexpr long long kScriptFinger = 0x5C12197;
 
 double Clean(float v)
 {
@@ -34,6 +30,11 @@ double Clean(float v)
     std::from_chars(buf, r.ptr, d);
     return d;
 }
+
+namespace
+{
+// The script's finger: a raw id no window or pad event uses.
+constexpr long long kScriptFinger = 0x5C12197;
 
 nlohmann::json Colour(const engine::Color& c)
 {

@@ -35,5 +35,6 @@ engine::Vector2 ScreenSize();                                         // what th
 void SettleBody(engine::GameObject& object);                          // a teleported body arrives at rest
 void Describe(const engine::GameObject& object, nlohmann::json& out); // text, colour, value, velocity …
 Refusal SaveScreenshot(const std::string& path);                      // window runs only
+double Clean(float v); // as its shortest exact text reads back: 0.1f reports as 0.1, not 0.100000001
 
 } // namespace app::script

@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -22,16 +21,7 @@ using Json = nlohmann::ordered_json;
 
 namespace
 {
-// A float as its shortest exact text reads back, so 0.1f prints as 0.1 and not 0.100000001.
-double Clean(float v)
-{
-    if (!std::isfinite(v)) return v;
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    double d = v;
-    std::from_chars(buf, r.ptr, d);
-    return d;
-}
+using script::Clean;
 
 Json Vec(const engine::Vector3& v)
 {
@@ -325,14 +315,12 @@ void ScriptRunner::advanceActivities()
     }
 }
 
-bool ScriptRunner::finishActivity(Activity& a)
+std::optional<std::string> ScriptRunner::letGo(Activity& a, engine::Vector2 dragEnd)
 {
-    script::Refusal refused;
     switch (a.command->verb)
     {
     case Verb::Hold:
-        refused = script::ReleaseButton(a.button);
-        break;
+        return script::ReleaseButton(a.button);
     case Verb::Key:
         script::InjectKey(a.command->keyCode, false);
         break;
@@ -340,12 +328,17 @@ bool ScriptRunner::finishActivity(Activity& a)
         script::MoveJoystick(0.0f, 0.0f);
         break;
     case Verb::Drag:
-        script::InjectTouch(script::TouchPhase::Ended, a.from + a.delta);
+        script::InjectTouch(script::TouchPhase::Ended, dragEnd);
         break;
     default:
         break;
     }
-    if (refused)
+    return std::nullopt;
+}
+
+bool ScriptRunner::finishActivity(Activity& a)
+{
+    if (const script::Refusal refused = letGo(a, a.from + a.delta))
     {
         fail(a.command->line, *refused);
         return false;
@@ -356,25 +349,7 @@ bool ScriptRunner::finishActivity(Activity& a)
 void ScriptRunner::releaseAll()
 {
     for (Activity& a : activities_)
-    {
-        switch (a.command->verb)
-        {
-        case Verb::Hold:
-            script::ReleaseButton(a.button);
-            break;
-        case Verb::Key:
-            script::InjectKey(a.command->keyCode, false);
-            break;
-        case Verb::Joystick:
-            script::MoveJoystick(0.0f, 0.0f);
-            break;
-        case Verb::Drag:
-            script::InjectTouch(script::TouchPhase::Ended, a.from + a.delta * a.clock.fraction());
-            break;
-        default:
-            break;
-        }
-    }
+        letGo(a, a.from + a.delta * a.clock.fraction()); // a drag cut short lifts where it got to
     activities_.clear();
 }
 

@@ -47,6 +47,8 @@ private:
     void execute(const ScriptCommand& c, engine::Scene& scene);
     void advanceActivities();
     bool finishActivity(Activity& a); // false when it failed (the run is then failing)
+    // Lets go of what a timed input holds, a drag's finger lifting at dragEnd; why it could not.
+    static std::optional<std::string> letGo(Activity& a, engine::Vector2 dragEnd);
     void startActivity(const ScriptCommand& c, Activity a);
     void fail(int line, const std::string& message);
     void print(const nlohmann::ordered_json& result); // one line, flushed
