@@ -161,30 +161,27 @@ float Animator::stateRate(int state) const
     return r;
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const
+AnimatorStateInfo Animator::stateInfo(int state, float normalizedTime) const
 {
     AnimatorStateInfo info;
-    if (!controller_ || layer_.state < 0) return info;
-    const State& s = controller_->states()[layer_.state];
+    if (!controller_ || state < 0) return info;
+    const State& s = controller_->states()[state];
     info.name = s.name;
-    info.normalizedTime = layer_.time;
-    info.length = stateLength(layer_.state);
-    info.speed = stateRate(layer_.state);
+    info.normalizedTime = normalizedTime;
+    info.length = stateLength(state);
+    info.speed = stateRate(state);
     info.loop = s.loop;
     return info;
 }
 
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const
+{
+    return stateInfo(layer_.state, layer_.time);
+}
+
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int) const
 {
-    AnimatorStateInfo info;
-    if (!controller_ || layer_.next < 0) return info;
-    const State& s = controller_->states()[layer_.next];
-    info.name = s.name;
-    info.normalizedTime = layer_.nextTime;
-    info.length = stateLength(layer_.next);
-    info.speed = stateRate(layer_.next);
-    info.loop = s.loop;
-    return info;
+    return stateInfo(layer_.next, layer_.nextTime);
 }
 
 bool Animator::IsInTransition(int) const

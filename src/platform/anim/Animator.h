@@ -89,6 +89,7 @@ private:
     int param(std::string_view name, ParamType type) const; // warns once about an unknown name
     float stateLength(int state) const;
     float stateRate(int state) const;
+    AnimatorStateInfo stateInfo(int state, float normalizedTime) const; // empty for no state (-1)
     bool conditionsHold(const Transition& t) const;
     void consumeTriggers(const Transition& t);
     void enter(int state, float fade);
