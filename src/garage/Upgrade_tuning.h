@@ -76,7 +76,7 @@ public:
         car_color_3{0.93f, 0.93f, 0.9f, 1.0f}, car_color_4{0.08f, 0.08f, 0.09f, 1.0f};
     float random_color_r = 0.0f, random_color_g = 0.0f, random_color_b = 0.0f; // 0..99
 
-    // Tints 1 … 3 (the design's tinted0, tinted50, tinted90).
+    // Tints 1 … 3 (tinted0, tinted50, tinted90).
     GameObjectRef Image_ok_corner_tinted0, Image_ok_corner_tinted50, Image_ok_corner_tinted90;
     GameObjectRef Button_select_tinted0, Button_select_tinted50, Button_select_tinted90;
     TextRef text_cost_moneys_tinted0, text_cost_moneys_tinted50, text_cost_moneys_tinted90;

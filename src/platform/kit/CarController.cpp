@@ -156,7 +156,7 @@ void CarController::readInput()
     case Driver::Player:
         if (link.mode() == ControlMode::Touch)
         {
-            // the design's rule: the forward pedal is the throttle while it is pressed, the back
+            // the game's pedals: the forward pedal is the throttle while it is pressed, the back
             // pedal otherwise
             const float fwd = link.accelFwdValue();
             throttle = fwd != 0.0f ? fwd : link.accelBackValue();
