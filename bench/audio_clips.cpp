@@ -1,11 +1,11 @@
 // How long the game's sounds take to make, and one frame of the sound step with many sources.
-#include "audio/AudioListener.h"
-#include "audio/AudioSource.h"
-#include "audio/Clips.h"
-#include "audio/Recipes.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Clips.h"
+#include "platform/audio/Recipes.h"
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,10 +9,10 @@
 #include "support/HeadlessApp.h"
 #include "world/moneta.h"
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "physics/Collider.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/Collider.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -1,12 +1,12 @@
 // One game frame (1/60 s) of a block of town with N traffic cars driving round it: the cost of
 // the car controllers, their drivers' look-ahead casts and the physics under them.
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "kit/CarBuilder.h"
-#include "kit/TrafficDriver.h"
-#include "kit/TrafficManager.h"
-#include "kit/WaypointGraph.h"
-#include "physics/Collider.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/kit/CarBuilder.h"
+#include "platform/kit/TrafficDriver.h"
+#include "platform/kit/TrafficManager.h"
+#include "platform/kit/WaypointGraph.h"
+#include "platform/physics/Collider.h"
 #include "support/HeadlessApp.h"
 
 #include <benchmark/benchmark.h>

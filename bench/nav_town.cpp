@@ -2,11 +2,11 @@
 // hundred buildings as obstacles), built from scratch and then read from the cache; and a crowd
 // step of 100 walking agents through the scene's navigation against a bare DetourCrowd update
 // with the same mesh, agents and targets.
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "nav/NavMeshAgent.h"
-#include "nav/Navigation.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/Navigation.h"
 
 #include <benchmark/benchmark.h>
 #include <recastnavigation/DetourCrowd.h>

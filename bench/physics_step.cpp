@@ -2,12 +2,12 @@
 // triggers on a 1100 × 900 m ground mesh of a few thousand triangles. Ours (the scene's world with
 // its component sync, contact gathering and callbacks) against a bare Bullet world holding the
 // same shapes and vehicles.
-#include "physics/Physics.h"
+#include "platform/physics/Physics.h"
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>

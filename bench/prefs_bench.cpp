@@ -1,7 +1,7 @@
 // One preference write against a bare SQLite autocommit insert with the same settings
 // (WAL, synchronous=NORMAL, a prepared INSERT OR REPLACE into the same table).
-#include "engine/Debug.h"
-#include "engine/Prefs.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Prefs.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -2,15 +2,15 @@
 // sun's shadows and the post-process pass, under a 200-widget HUD. Needs a display (xvfb-run -a).
 // Counters: draw calls of the merged boxes (shadow pass included), of the whole frame, and the
 // HUD's share.
-#include "engine/GameObject.h"
-#include "render/Camera.h"
-#include "render/Light.h"
-#include "render/MeshRenderer.h"
-#include "render/PostProcess.h"
-#include "render/Quality.h"
-#include "render/Window.h"
-#include "ui/Factory.h"
-#include "ui/UiService.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PostProcess.h"
+#include "platform/render/Quality.h"
+#include "platform/render/Window.h"
+#include "platform/ui/Factory.h"
+#include "platform/ui/UiService.h"
 
 #include <benchmark/benchmark.h>
 

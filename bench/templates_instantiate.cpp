@@ -4,9 +4,9 @@
 #include "scenes/templates/Templates.h"
 #include "support/HeadlessApp.h"
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 
 #include <benchmark/benchmark.h>
 

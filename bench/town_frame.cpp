@@ -9,17 +9,17 @@
 #include "scenes/town/TownScene.h"
 #include "support/HeadlessApp.h"
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "kit/CarBuilder.h"
-#include "kit/CarController.h"
-#include "nav/NavMeshAgent.h"
-#include "nav/Navigation.h"
-#include "physics/Collider.h"
-#include "physics/Rigidbody.h"
-#include "physics/World.h"
-#include "render/MeshRenderer.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/kit/CarBuilder.h"
+#include "platform/kit/CarController.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/Navigation.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/World.h"
+#include "platform/render/MeshRenderer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "scenes/town/TownScene.h"
 #include "support/HeadlessApp.h"
 
-#include "engine/Application.h"
+#include "platform/engine/Application.h"
 
 #include <benchmark/benchmark.h>
 

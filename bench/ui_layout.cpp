@@ -1,10 +1,10 @@
 // A 200-widget HUD, headless: laying out every rect, hit testing a touch, and building the
 // frame's ImGui draw lists (text layout included) with the draw calls they would make.
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "ui/Draw.h"
-#include "ui/EventSystem.h"
-#include "ui/Factory.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Draw.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Factory.h"
 
 #include <benchmark/benchmark.h>
 

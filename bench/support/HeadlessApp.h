@@ -2,7 +2,7 @@
 // directory (the navigation cache lives there). Header-only: every bench/*.cpp is its own program.
 #pragma once
 
-#include "engine/Application.h"
+#include "platform/engine/Application.h"
 
 #include <filesystem>
 #include <string>

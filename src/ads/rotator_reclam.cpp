@@ -1,6 +1,6 @@
 #include "ads/rotator_reclam.h"
 
-#include "engine/Shared.h"
+#include "platform/engine/Shared.h"
 
 bool rotator_reclam::reclam_on_easy = false;
 bool rotator_reclam::reclam_on_hard = false;

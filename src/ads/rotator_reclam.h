@@ -1,7 +1,7 @@
 // When advertising is shown.
 #pragma once
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 class rotator_reclam : public engine::Component
 {

@@ -1,7 +1,7 @@
 // The command line of kelmirad.
 #pragma once
 
-#include "engine/Application.h"
+#include "platform/engine/Application.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // first frame so that a typo on the last line does not cost a long run.
 #pragma once
 
-#include "engine/Prefs.h"
+#include "platform/engine/Prefs.h"
 
 #include <optional>
 #include <string>

@@ -2,8 +2,8 @@
 // Each action returns the reason it did not happen, or nothing when it did.
 #pragma once
 
-#include "engine/GameObject.h"
-#include "engine/Math.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -2,10 +2,10 @@
 
 #include "ScriptPlatform.h"
 
-#include "engine/Debug.h"
-#include "engine/Prefs.h"
-#include "engine/Shared.h"
-#include "engine/Time.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Shared.h"
+#include "platform/engine/Time.h"
 
 #include <nlohmann/json.hpp>
 

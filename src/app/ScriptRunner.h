@@ -6,7 +6,7 @@
 
 #include "ScriptCommands.h"
 
-#include "engine/Application.h"
+#include "platform/engine/Application.h"
 
 #include <nlohmann/json_fwd.hpp>
 

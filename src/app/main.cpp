@@ -3,13 +3,13 @@
 #include "Flags.h"
 #include "ScriptRunner.h"
 
-#include "audio/Audio.h"
-#include "audio/Clips.h"
-#include "engine/Application.h"
-#include "render/Window.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/Clips.h"
+#include "platform/engine/Application.h"
+#include "platform/render/Window.h"
 #include "scenes/Scenes.h"
 #include "scenes/town/TownMap.h"
-#include "ui/UiService.h"
+#include "platform/ui/UiService.h"
 
 #include <cstdio>
 #include <iostream>

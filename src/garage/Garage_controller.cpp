@@ -4,21 +4,21 @@
 #include "garage/Garage_controller.h"
 
 #include "ads/rotator_reclam.h"
-#include "audio/Audio.h"
-#include "audio/AudioSource.h"
-#include "core/SavedKeys.h"
-#include "core/SavedState.h"
-#include "engine/Device.h"
-#include "engine/GameObject.h"
-#include "engine/Prefs.h"
-#include "engine/Shared.h"
-#include "engine/Time.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "state/SavedKeys.h"
+#include "state/SavedState.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Shared.h"
+#include "platform/engine/Time.h"
 #include "garage/SceneRefs.h"
 #include "garage/Upgrade_tuning.h"
-#include "render/Texture.h"
-#include "ui/Image.h"
-#include "ui/Slider.h"
-#include "ui/Text.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 #include <algorithm>
 
@@ -65,10 +65,10 @@ void Garage_controller::Awake()
     }
     SetText(text_player_name, PlayerPrefs::GetString(keys::playername_save));
 
-    moneys = core::CleanMoney(PlayerPrefs::GetInt(keys::moneys_save, 0));
-    gold_parts = core::CleanMoney(PlayerPrefs::GetInt(keys::goldparts_save, 0));
+    moneys = state::CleanMoney(PlayerPrefs::GetInt(keys::moneys_save, 0));
+    gold_parts = state::CleanMoney(PlayerPrefs::GetInt(keys::goldparts_save, 0));
     secretpack_maxcount = 20;
-    secretpack = core::CleanSecretPacks(PlayerPrefs::GetInt(keys::secretpack_save, 0));
+    secretpack = state::CleanSecretPacks(PlayerPrefs::GetInt(keys::secretpack_save, 0));
     // not clamped here: the refresh clamps them
     power_engine_lvl = PlayerPrefs::GetInt(keys::power_engine_lvl_save, 0);
     maxspeed_lvl = PlayerPrefs::GetInt(keys::maxspeed_lvl_save, 0);

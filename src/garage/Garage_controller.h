@@ -4,9 +4,9 @@
 // It lives on the object "Garage_controller" with Upgrade_tuning and the audio source of the clicks.
 #pragma once
 
-#include "audio/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 #include <memory>
 #include <string>

@@ -2,11 +2,11 @@
 // next level costs, and how the bars, lamps and marks show it.
 #include "garage/Garage_controller.h"
 
-#include "core/SavedKeys.h"
-#include "engine/GameObject.h"
-#include "engine/Prefs.h"
+#include "state/SavedKeys.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefs.h"
 #include "garage/SceneRefs.h"
-#include "kit/CarController.h"
+#include "platform/kit/CarController.h"
 #include "player/Nitro.h"
 
 #include <algorithm>

@@ -2,14 +2,14 @@
 #include "garage/Garage_controller.h"
 
 #include "ads/rotator_reclam.h"
-#include "core/SavedKeys.h"
-#include "engine/Device.h"
-#include "engine/GameObject.h"
-#include "engine/Prefs.h"
+#include "state/SavedKeys.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefs.h"
 #include "garage/SceneRefs.h"
 #include "garage/Upgrade_tuning.h"
 #include "missions/Mission_controller.h"
-#include "ui/Slider.h"
+#include "platform/ui/Slider.h"
 #include "ui/UIGame_promt.h"
 
 using engine::PlayerPrefs;

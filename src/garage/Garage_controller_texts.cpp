@@ -2,10 +2,10 @@
 // Russian and English.
 #include "garage/Garage_controller.h"
 
-#include "engine/GameObject.h"
+#include "platform/engine/GameObject.h"
 #include "garage/SceneRefs.h"
-#include "render/Camera.h"
-#include "render/Quality.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Quality.h"
 
 #include <algorithm>
 

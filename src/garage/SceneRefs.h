@@ -2,9 +2,9 @@
 // whose object is gone) is skipped, as a missing panel should never stop the garage.
 #pragma once
 
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "ui/Text.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/ui/Text.h"
 
 #include <cstdio>
 #include <string>

@@ -2,14 +2,14 @@
 // The tuning screen's refresh and buttons are in Upgrade_tuning_screen.cpp.
 #include "garage/Upgrade_tuning.h"
 
-#include "core/SavedKeys.h"
-#include "engine/GameObject.h"
-#include "engine/Prefs.h"
-#include "engine/Time.h"
+#include "state/SavedKeys.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Time.h"
 #include "garage/Garage_controller.h"
 #include "garage/SceneRefs.h"
-#include "physics/WheelCollider.h"
-#include "render/Material.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/Material.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 // the display car. It sits on the object "Garage_controller" and plays on its audio source.
 #pragma once
 
-#include "audio/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 #include <memory>
 #include <string>

@@ -2,15 +2,15 @@
 #include "garage/Upgrade_tuning.h"
 
 #include "ads/rotator_reclam.h"
-#include "audio/AudioSource.h"
-#include "core/SavedKeys.h"
-#include "engine/GameObject.h"
-#include "engine/Prefs.h"
-#include "engine/Random.h"
+#include "platform/audio/AudioSource.h"
+#include "state/SavedKeys.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Random.h"
 #include "garage/Garage_controller.h"
 #include "garage/SceneRefs.h"
-#include "ui/Image.h"
-#include "ui/Text.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 using engine::PlayerPrefs;
 using garage::SetText;

@@ -1,6 +1,6 @@
 #include "missions/CutsceneManager.h"
 
-#include "engine/Shared.h"
+#include "platform/engine/Shared.h"
 
 engine::Ref<CutsceneManager> CutsceneManager::Instance;
 std::map<std::string, engine::Ref<engine::GameObject>> CutsceneManager::cutsceneDataBase;

@@ -1,8 +1,8 @@
 // Plays the town's cutscenes by name.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 
 #include <map>
 #include <string>

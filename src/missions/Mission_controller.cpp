@@ -1,6 +1,6 @@
 #include "missions/Mission_controller.h"
 
-#include "engine/Shared.h"
+#include "platform/engine/Shared.h"
 
 bool Mission_controller::intro_mission = false;
 bool Mission_controller::MissionActive = false;

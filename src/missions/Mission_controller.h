@@ -1,7 +1,7 @@
 // The story's missions: start, completion, rewards and failure.
 #pragma once
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 class Mission_controller : public engine::Component
 {

@@ -1,6 +1,6 @@
 #include "missions/MonologManager.h"
 
-#include "engine/Shared.h"
+#include "platform/engine/Shared.h"
 
 std::map<std::string, std::string> MonologManager::Monolog_DataBase;
 std::map<std::string, std::string> MonologManager::Monolog_DataBaseEN;

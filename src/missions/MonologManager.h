@@ -1,7 +1,7 @@
 // Types out the hero's monologues.
 #pragma once
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 #include "player/Car_noexit_collider_controll.h"
 
-#include "engine/Shared.h"
+#include "platform/engine/Shared.h"
 
 bool Car_noexit_collider_controll::outcat_possible = false;
 

@@ -1,7 +1,7 @@
 // A zone where the car may not be left.
 #pragma once
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 class Car_noexit_collider_controll : public engine::Component
 {

@@ -1,18 +1,17 @@
 #include "player/GameControl.h"
 
-#include "core/SavedKeys.h"
-#include "garage/Garage_controller.h"
+#include "state/SavedKeys.h"
 #include "player/Car_noexit_collider_controll.h"
 #include "ui/UIGame_promt.h"
 
-#include "audio/AudioSource.h"
-#include "engine/GameObject.h"
-#include "engine/Prefs.h"
-#include "engine/Shared.h"
-#include "engine/Time.h"
-#include "kit/CarCamera.h"
-#include "kit/TrafficManager.h"
-#include "ui/Text.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Shared.h"
+#include "platform/engine/Time.h"
+#include "platform/kit/CarCamera.h"
+#include "platform/kit/TrafficManager.h"
+#include "platform/ui/Text.h"
 
 #include <limits>
 
@@ -128,10 +127,10 @@ std::string GameControl::OpenButtonLabel(int zone, bool partOpen, bool russian)
     }
 }
 
+// The garage saves "language" the moment it changes and on a first start, so the saved key is
+// always the garage's language_nomber; reading it keeps the bridge free of the garage.
 bool GameControl::russian() const
 {
-    if (engine::GameObject* g = garage_controller.get())
-        if (auto* gc = g->getComponent<Garage_controller>()) return gc->language_nomber == 1.0f;
     return engine::PlayerPrefs::GetFloat(keys::language) == 1.0f;
 }
 

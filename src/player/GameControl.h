@@ -5,8 +5,8 @@
 // closing of the car's boot, bonnet and three doors with their button, labels and sounds.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "player/Nitro.h"
 
-#include "engine/Shared.h"
+#include "platform/engine/Shared.h"
 
 bool Nitro::nitro_unlocked = false;
 

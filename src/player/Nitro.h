@@ -1,7 +1,7 @@
 // The car's nitro boost.
 #pragma once
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 class Nitro : public engine::Component
 {

@@ -2,16 +2,16 @@
 
 #include "world/Base_lights.h"
 
-#include "anim/Animator.h"
-#include "audio/AudioSource.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "physics/Collider.h"
-#include "physics/Queries.h"
-#include "physics/Rigidbody.h"
-#include "physics/World.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Queries.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/World.h"
 
 #include <cmath>
 #include <utility>

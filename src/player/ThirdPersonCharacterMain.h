@@ -5,10 +5,10 @@
 // control calls Move once per physics step; the animators call OnAnimatorMove.
 #pragma once
 
-#include "audio/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "kit/PlayerInputControl.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/kit/PlayerInputControl.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "scenes/Scenes.h"
 
-#include "engine/Application.h"
-#include "engine/Scene.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Scene.h"
 #include "scenes/logo/LogoScene.h"
 #include "scenes/menu/MenuScene.h"
 #include "scenes/reset/ResetScene.h"

@@ -1,7 +1,7 @@
 #include "ui/LogotipLoad.h"
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
 
 void LogotipLoad::Awake()
 {

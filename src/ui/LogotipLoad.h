@@ -2,7 +2,7 @@
 // start menu and removes the logo.
 #pragma once
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 class LogotipLoad : public engine::Component
 {

@@ -5,20 +5,20 @@
 // name entry) and finally load the town.
 #include "ui/Start_game.h"
 
-#include "anim/Animator.h"
-#include "audio/AudioSource.h"
-#include "core/SavedKeys.h"
-#include "core/SavedState.h"
-#include "engine/Application.h"
-#include "engine/Device.h"
-#include "engine/GameObject.h"
-#include "engine/Prefs.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
-#include "ui/Button.h"
-#include "ui/InputField.h"
-#include "ui/Text.h"
-#include "ui/Utf8.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "state/SavedKeys.h"
+#include "state/SavedState.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Utf8.h"
 
 #include <algorithm>
 
@@ -334,7 +334,7 @@ void Start_game::ButtonNewGameWarning()
 void Start_game::ButtonNewGame()
 {
     PlayClick();
-    core::NewGameWipe(CountryInHomeRegion());
+    state::NewGameWipe(CountryInHomeRegion());
     main_menu = false;
     choose_menu = true;
     choose_menu_selected = false;

@@ -4,9 +4,9 @@
 // sound source (and, later, the country check).
 #pragma once
 
-#include "audio/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 #include "ui/StoryResetScreen.h"
 
-#include "core/SavedKeys.h"
-#include "engine/Application.h"
-#include "engine/Device.h"
-#include "engine/Prefs.h"
-#include "engine/Time.h"
-#include "ui/Text.h"
+#include "state/SavedKeys.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Text.h"
 
 #include <cmath>
 

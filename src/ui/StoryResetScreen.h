@@ -3,7 +3,7 @@
 // seconds or at a tap.
 #pragma once
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 #include <string>
 

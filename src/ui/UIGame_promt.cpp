@@ -1,6 +1,6 @@
 #include "ui/UIGame_promt.h"
 
-#include "engine/Shared.h"
+#include "platform/engine/Shared.h"
 
 bool UIGame_promt::prompt_active = false;
 bool UIGame_promt::prompt_stopactive = false;

@@ -1,7 +1,7 @@
 // The in-game prompt window.
 #pragma once
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 class UIGame_promt : public engine::Component
 {

@@ -2,10 +2,10 @@
 
 #include "garage/Garage_controller.h"
 
-#include "audio/Audio.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "render/Environment.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Environment.h"
 
 void Base_lights::Awake()
 {

@@ -4,7 +4,7 @@
 // is dimmer, so the room lights do the lighting, and the town's sounds fall to a quarter.
 #pragma once
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 class Base_lights : public engine::Component
 {

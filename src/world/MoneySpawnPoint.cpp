@@ -1,9 +1,9 @@
 #include "world/MoneySpawnPoint.h"
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
 
 void MoneySpawnPoint::Awake()
 {

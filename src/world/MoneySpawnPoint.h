@@ -3,8 +3,8 @@
 // 21 to 120 s later. It never holds two pickups at once.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Scene.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Scene.h"
 
 class MoneySpawnPoint : public engine::Component
 {

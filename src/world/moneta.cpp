@@ -1,16 +1,16 @@
 #include "world/moneta.h"
 
-#include "core/SavedKeys.h"
+#include "state/SavedKeys.h"
 #include "garage/Garage_controller.h"
 
-#include "anim/Animator.h"
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Prefs.h"
-#include "engine/Random.h"
-#include "kit/TrafficDriver.h"
-#include "physics/Collider.h"
-#include "physics/Rigidbody.h"
+#include "platform/anim/Animator.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Random.h"
+#include "platform/kit/TrafficDriver.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 using engine::PlayerPrefs;
 

@@ -4,9 +4,9 @@
 // Once a second it shows its model, light and idle spin only while the camera is within 100 m.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Scene.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Scene.h"
 
 namespace anim
 {

@@ -1,8 +1,8 @@
 #include "world/money_ring_destroy.h"
 
-#include "audio/AudioSource.h"
-#include "engine/Application.h"
-#include "engine/GameObject.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
 
 void money_ring_destroy::Awake()
 {

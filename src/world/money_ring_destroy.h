@@ -2,8 +2,8 @@
 // removes itself a second later.
 #pragma once
 
-#include "audio/AudioClip.h"
-#include "engine/Component.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/engine/Component.h"
 
 class money_ring_destroy : public engine::Component
 {

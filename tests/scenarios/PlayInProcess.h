@@ -5,8 +5,8 @@
 #include "app/ScriptRunner.h"
 #include "support/TestApp.h"
 
-#include "engine/Prefs.h"
-#include "ui/UiService.h"
+#include "platform/engine/Prefs.h"
+#include "platform/ui/UiService.h"
 
 #include <nlohmann/json.hpp>
 

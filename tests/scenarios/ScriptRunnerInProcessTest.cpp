@@ -2,12 +2,12 @@
 // game's quit handling and saves on quit as the game's owners do.
 #include "PlayInProcess.h"
 
-#include "engine/Debug.h"
-#include "engine/Prefs.h"
-#include "engine/Time.h"
-#include "joystick/Joystick.h"
-#include "physics/Collider.h"
-#include "physics/Rigidbody.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Time.h"
+#include "platform/joystick/Joystick.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

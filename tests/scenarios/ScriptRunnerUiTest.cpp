@@ -2,9 +2,9 @@
 // would, and refuse the way the interface refuses a player.
 #include "PlayInProcess.h"
 
-#include "engine/Time.h"
-#include "ui/Factory.h"
-#include "ui/Input.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Factory.h"
+#include "platform/ui/Input.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // quiet log, and a scene built by the test.
 #pragma once
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/Time.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Time.h"
 
 #include <filesystem>
 #include <functional>

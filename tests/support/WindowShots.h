@@ -3,11 +3,11 @@
 // need nothing beyond the render room and the engine.
 #pragma once
 
-#include "engine/Application.h"
-#include "engine/Math.h"
-#include "render/Camera.h"
-#include "render/Screenshot.h"
-#include "render/Window.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Math.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/Window.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "anim/Animator.h"
+#include "platform/anim/Animator.h"
 
-#include "anim/AnimatorSystem.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
+#include "platform/anim/AnimatorSystem.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 
 #include <algorithm>
 #include <cmath>

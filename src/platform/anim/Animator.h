@@ -4,9 +4,9 @@
 // it) or, with applyRootMotion on, the frame's delta moves and turns the object.
 #pragma once
 
-#include "anim/AnimatorController.h"
-#include "anim/Motion.h"
-#include "engine/Component.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/anim/Motion.h"
+#include "platform/engine/Component.h"
 
 #include <string>
 #include <string_view>

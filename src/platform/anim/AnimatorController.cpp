@@ -1,4 +1,4 @@
-#include "anim/AnimatorController.h"
+#include "platform/anim/AnimatorController.h"
 
 namespace anim
 {

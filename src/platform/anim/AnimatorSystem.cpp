@@ -1,8 +1,8 @@
-#include "anim/AnimatorSystem.h"
+#include "platform/anim/AnimatorSystem.h"
 
-#include "anim/Animator.h"
-#include "anim/HumanoidRig.h"
-#include "engine/GameObject.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/HumanoidRig.h"
+#include "platform/engine/GameObject.h"
 
 #include <algorithm>
 #include <cstring>

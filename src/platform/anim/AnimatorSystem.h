@@ -4,7 +4,7 @@
 // the frame's delta; last the object's rig, if it has one, takes the pose.
 #pragma once
 
-#include "engine/Scene.h"
+#include "platform/engine/Scene.h"
 
 #include <typeindex>
 #include <unordered_map>

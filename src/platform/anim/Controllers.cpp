@@ -1,4 +1,4 @@
-#include "anim/Controllers.h"
+#include "platform/anim/Controllers.h"
 
 namespace anim
 {

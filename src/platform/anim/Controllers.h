@@ -12,7 +12,7 @@
 // and "Talking03" (talking while it is set).
 #pragma once
 
-#include "anim/AnimatorController.h"
+#include "platform/anim/AnimatorController.h"
 
 namespace anim
 {

@@ -2,8 +2,8 @@
 // leg reach so that the stride matches the root motion; gestures, dances and actions lay arm and body curves
 // over a breathing idle. "Forward" maps to gait and speed: 0 stands, 0.5 walks at 1.5 m/s, 1 runs at 4.5 m/s,
 // linear between; "Turn" (radians) leans the body into the turn and turns the root.
-#include "anim/Animator.h"
-#include "anim/Motion.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/Motion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "anim/HumanoidRig.h"
+#include "platform/anim/HumanoidRig.h"
 
-#include "anim/Animator.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "render/Material.h"
-#include "render/Mesh.h"
-#include "render/MeshRenderer.h"
+#include "platform/anim/Animator.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,9 +4,9 @@
 // the animator's states. A hand is where props go: rig->bone(Bone::RightHand).
 #pragma once
 
-#include "anim/Pose.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "platform/anim/Pose.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 #include <array>
 #include <string_view>

@@ -3,7 +3,7 @@
 // and the state's time, so that blends are computed rather than sampled from clips.
 #pragma once
 
-#include "anim/Pose.h"
+#include "platform/anim/Pose.h"
 
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 // z raises the right arm sideways for +z, the left for -z).
 #pragma once
 
-#include "engine/Math.h"
+#include "platform/engine/Math.h"
 
 #include <array>
 

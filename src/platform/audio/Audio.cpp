@@ -1,12 +1,12 @@
-#include "audio/Audio.h"
+#include "platform/audio/Audio.h"
 
-#include "audio/AudioSystem.h"
-#include "audio/Clips.h"
-#include "audio/Device.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/Clips.h"
+#include "platform/audio/Device.h"
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/Shared.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Shared.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "audio/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 
-#include "audio/Device.h"
+#include "platform/audio/Device.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,8 +1,8 @@
-#include "audio/AudioListener.h"
+#include "platform/audio/AudioListener.h"
 
-#include "audio/AudioSystem.h"
+#include "platform/audio/AudioSystem.h"
 
-#include "engine/Scene.h"
+#include "platform/engine/Scene.h"
 
 namespace audio
 {

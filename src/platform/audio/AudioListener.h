@@ -3,7 +3,7 @@
 // scene is heard from the world's origin.
 #pragma once
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 namespace audio
 {

@@ -1,12 +1,12 @@
-#include "audio/AudioSource.h"
+#include "platform/audio/AudioSource.h"
 
-#include "audio/Audio.h"
-#include "audio/AudioSystem.h"
-#include "audio/Device.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/Device.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 // (volume × roll-off blended by the 3D blend × master volume) and hands that to the device.
 #pragma once
 
-#include "audio/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
-#include "audio/AudioSystem.h"
+#include "platform/audio/AudioSystem.h"
 
-#include "audio/Audio.h"
-#include "audio/AudioListener.h"
-#include "audio/AudioSource.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // every source's gain for the device and moves the silent device's play positions on.
 #pragma once
 
-#include "engine/Math.h"
-#include "engine/Scene.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Scene.h"
 
 #include <vector>
 

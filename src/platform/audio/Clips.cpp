@@ -1,8 +1,8 @@
-#include "audio/Clips.h"
+#include "platform/audio/Clips.h"
 
-#include "audio/Recipes.h"
+#include "platform/audio/Recipes.h"
 
-#include "engine/Debug.h"
+#include "platform/engine/Debug.h"
 
 #include <algorithm>
 #include <cmath>

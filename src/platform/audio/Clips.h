@@ -9,7 +9,7 @@
 //   death_cry_1..4 (voices), crash_metal, crash_wood, crash_plastic, crash_car
 #pragma once
 
-#include "audio/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "audio/Device.h"
+#include "platform/audio/Device.h"
 
-#include "engine/Debug.h"
+#include "platform/engine/Debug.h"
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>

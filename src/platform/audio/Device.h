@@ -2,7 +2,7 @@
 // sources talk to it through voice ids, clips through their ids.
 #pragma once
 
-#include "audio/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 
 #include <string>
 #include <unordered_map>

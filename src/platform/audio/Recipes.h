@@ -1,7 +1,7 @@
 // The recipes behind Clips: each makes one clip's samples. Internal to the audio room.
 #pragma once
 
-#include "audio/Synth.h"
+#include "platform/audio/Synth.h"
 
 #include <string_view>
 

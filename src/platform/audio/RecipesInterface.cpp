@@ -1,5 +1,5 @@
 // Menu and pickup sounds: clicks, bells, coins, the till, tools, spray and the jingle.
-#include "audio/Recipes.h"
+#include "platform/audio/Recipes.h"
 
 #include <cmath>
 

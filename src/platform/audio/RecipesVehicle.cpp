@@ -1,5 +1,5 @@
 // Car and garage sounds: horn, doors, engine, nitro, the door motor, and crashes.
-#include "audio/Recipes.h"
+#include "platform/audio/Recipes.h"
 
 #include <cmath>
 

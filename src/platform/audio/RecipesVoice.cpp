@@ -1,7 +1,7 @@
 // Death cries: a voice made the way a throat makes one. A glottal pulse train (with the
 // wavering and roughness of a pained voice) is shaped by four vowel formants that glide from
 // vowel to vowel, with breath noise through the same formants.
-#include "audio/Recipes.h"
+#include "platform/audio/Recipes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Sounds of the town: footsteps on its three kinds of ground, the trains, and the sea.
-#include "audio/Recipes.h"
+#include "platform/audio/Recipes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "audio/Synth.h"
+#include "platform/audio/Synth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "engine/Application.h"
+#include "platform/engine/Application.h"
 
-#include "engine/Debug.h"
-#include "engine/Device.h"
-#include "engine/Prefs.h"
-#include "engine/Random.h"
-#include "engine/Shared.h"
-#include "engine/Time.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Shared.h"
+#include "platform/engine/Time.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,7 +1,7 @@
 // The application: start-up, the frame in one function, scene switching and quitting.
 #pragma once
 
-#include "engine/Scene.h"
+#include "platform/engine/Scene.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 
 #include <cstdlib>
 #include <cxxabi.h>

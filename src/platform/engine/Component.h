@@ -4,8 +4,8 @@
 // LateUpdate, OnAnimatorMove after the animators, OnApplicationQuit, OnDestroy.
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
 
 #include <charconv>
 #include <functional>

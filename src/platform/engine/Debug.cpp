@@ -1,4 +1,4 @@
-#include "engine/Debug.h"
+#include "platform/engine/Debug.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "engine/Device.h"
+#include "platform/engine/Device.h"
 
-#include "engine/Debug.h"
+#include "platform/engine/Debug.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -1,6 +1,6 @@
-#include "engine/GameObject.h"
+#include "platform/engine/GameObject.h"
 
-#include "engine/Scene.h"
+#include "platform/engine/Scene.h"
 
 namespace engine
 {

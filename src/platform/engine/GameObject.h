@@ -1,8 +1,8 @@
 // A scene object: name, tag, layer, active flag, a transform and components.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Transform.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Transform.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "engine/Math.h"
+#include "platform/engine/Math.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/Object.h"
+#include "platform/engine/Object.h"
 
 #include <vector>
 

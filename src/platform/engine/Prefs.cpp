@@ -1,6 +1,6 @@
-#include "engine/Prefs.h"
+#include "platform/engine/Prefs.h"
 
-#include "engine/Debug.h"
+#include "platform/engine/Debug.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 // One seedable generator for the whole game, so that a headless run with one seed replays exactly.
 #pragma once
 
-#include "engine/Math.h"
+#include "platform/engine/Math.h"
 
 #include <cstdint>
 

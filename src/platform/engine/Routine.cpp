@@ -1,7 +1,7 @@
-#include "engine/Routine.h"
+#include "platform/engine/Routine.h"
 
-#include "engine/Debug.h"
-#include "engine/Time.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Time.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
-#include "engine/Scene.h"
+#include "platform/engine/Scene.h"
 
-#include "engine/Debug.h"
-#include "engine/Time.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Time.h"
 
 #include <algorithm>
 

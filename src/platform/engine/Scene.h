@@ -2,7 +2,7 @@
 // per-frame dispatch of the component lifecycle.
 #pragma once
 
-#include "engine/GameObject.h"
+#include "platform/engine/GameObject.h"
 
 #include <functional>
 #include <memory>

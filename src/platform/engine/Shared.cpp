@@ -1,4 +1,4 @@
-#include "engine/Shared.h"
+#include "platform/engine/Shared.h"
 
 #include <map>
 

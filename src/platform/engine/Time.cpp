@@ -1,4 +1,4 @@
-#include "engine/Time.h"
+#include "platform/engine/Time.h"
 
 namespace engine
 {

@@ -1,6 +1,6 @@
-#include "engine/Transform.h"
+#include "platform/engine/Transform.h"
 
-#include "engine/GameObject.h"
+#include "platform/engine/GameObject.h"
 
 #include <algorithm>
 

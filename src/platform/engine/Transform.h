@@ -1,7 +1,7 @@
 // Position, rotation and scale of a scene object, local to its parent, with world values derived.
 #pragma once
 
-#include "engine/Math.h"
+#include "platform/engine/Math.h"
 
 #include <string_view>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "joystick/Controls.h"
+#include "platform/joystick/Controls.h"
 
-#include "joystick/Joystick.h"
+#include "platform/joystick/Joystick.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "ui/Factory.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Factory.h"
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 // handlers run and it shows pressed), and only while the button is shown and interactable.
 #pragma once
 
-#include "ui/Button.h"
-#include "ui/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Input.h"
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 #include <functional>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "joystick/Joystick.h"
+#include "platform/joystick/Joystick.h"
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Shared.h"
-#include "ui/Canvas.h"
-#include "ui/Input.h"
-#include "ui/RectTransform.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Shared.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>

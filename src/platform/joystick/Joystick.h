@@ -4,7 +4,7 @@
 // left stick and scripts move the same axes, so a desktop player needs no mouse.
 #pragma once
 
-#include "ui/Selectable.h"
+#include "platform/ui/Selectable.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "kit/CameraCollision.h"
+#include "platform/kit/CameraCollision.h"
 
-#include "physics/Queries.h"
+#include "platform/physics/Queries.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // before a static collider (buildings, walls, the ground) would come between them.
 #pragma once
 
-#include "engine/Math.h"
+#include "platform/engine/Math.h"
 
 #include <cstdint>
 

@@ -1,15 +1,15 @@
-#include "kit/CarBuilder.h"
+#include "platform/kit/CarBuilder.h"
 
-#include "kit/CarController.h"
+#include "platform/kit/CarController.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "physics/Collider.h"
-#include "physics/Rigidbody.h"
-#include "physics/WheelCollider.h"
-#include "render/Material.h"
-#include "render/Mesh.h"
-#include "render/MeshRenderer.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 
 #include <cmath>
 

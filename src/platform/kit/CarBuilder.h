@@ -4,7 +4,7 @@
 // Traffic car and bus templates and tests use it; the player's car template adds its doors.
 #pragma once
 
-#include "engine/Math.h"
+#include "platform/engine/Math.h"
 
 #include <string>
 

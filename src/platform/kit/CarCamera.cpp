@@ -1,9 +1,9 @@
-#include "kit/CarCamera.h"
+#include "platform/kit/CarCamera.h"
 
-#include "kit/CameraCollision.h"
+#include "platform/kit/CameraCollision.h"
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // exactly while the player drives; enabling it puts the camera straight into place.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 #include <cstdint>
 

@@ -1,15 +1,15 @@
-#include "kit/CarController.h"
+#include "platform/kit/CarController.h"
 
-#include "kit/GameLink.h"
+#include "platform/kit/GameLink.h"
 
-#include "audio/AudioSource.h"
-#include "audio/Clips.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "physics/Rigidbody.h"
-#include "physics/WheelCollider.h"
-#include "ui/Input.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Clips.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/ui/Input.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,8 @@
 // TrafficDriver; a car with no driver stands on its brakes.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 #include <array>
 

@@ -1,12 +1,12 @@
-#include "kit/CarDisplay.h"
+#include "platform/kit/CarDisplay.h"
 
-#include "kit/CarCamera.h"
-#include "kit/CarController.h"
-#include "kit/GameLink.h"
-#include "kit/TrafficManager.h"
+#include "platform/kit/CarCamera.h"
+#include "platform/kit/CarController.h"
+#include "platform/kit/GameLink.h"
+#include "platform/kit/TrafficManager.h"
 
-#include "engine/GameObject.h"
-#include "ui/Text.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Text.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // is slower than 20 km/h. The panel shows only while the player drives.
 #pragma once
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "kit/GameLink.h"
+#include "platform/kit/GameLink.h"
 
-#include "engine/Shared.h"
+#include "platform/engine/Shared.h"
 
 namespace kit
 {

@@ -1,17 +1,17 @@
-#include "kit/GetInHandler.h"
+#include "platform/kit/GetInHandler.h"
 
-#include "kit/CarCamera.h"
-#include "kit/CarController.h"
-#include "kit/GameLink.h"
-#include "kit/ThirdPersonCamera.h"
-#include "kit/TrafficManager.h"
+#include "platform/kit/CarCamera.h"
+#include "platform/kit/CarController.h"
+#include "platform/kit/GameLink.h"
+#include "platform/kit/ThirdPersonCamera.h"
+#include "platform/kit/TrafficManager.h"
 
-#include "audio/AudioSource.h"
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "physics/Collider.h"
-#include "physics/Queries.h"
-#include "physics/Rigidbody.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Queries.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <cmath>
 

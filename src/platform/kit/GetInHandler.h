@@ -8,8 +8,8 @@
 // When it turns false the player steps out beside the car, where the handle is.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 #include <string_view>
 #include <vector>

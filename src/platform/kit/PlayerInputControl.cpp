@@ -1,11 +1,11 @@
-#include "kit/PlayerInputControl.h"
+#include "platform/kit/PlayerInputControl.h"
 
-#include "kit/GameLink.h"
+#include "platform/kit/GameLink.h"
 
-#include "engine/GameObject.h"
-#include "joystick/Joystick.h"
-#include "render/Camera.h"
-#include "ui/Input.h"
+#include "platform/engine/GameObject.h"
+#include "platform/joystick/Joystick.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Input.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 // Space in simple mode) becomes one jump and is cleared.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 namespace kit
 {

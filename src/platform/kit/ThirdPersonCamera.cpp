@@ -1,11 +1,11 @@
-#include "kit/ThirdPersonCamera.h"
+#include "platform/kit/ThirdPersonCamera.h"
 
-#include "kit/CameraCollision.h"
+#include "platform/kit/CameraCollision.h"
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "ui/Input.h"
-#include "ui/Screen.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // gamepad's right stick, and comes in closer rather than pass through a wall.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 #include <cstdint>
 

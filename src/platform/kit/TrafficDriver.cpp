@@ -1,15 +1,15 @@
-#include "kit/TrafficDriver.h"
+#include "platform/kit/TrafficDriver.h"
 
-#include "kit/CarController.h"
-#include "kit/TrafficManager.h"
-#include "kit/WaypointGraph.h"
+#include "platform/kit/CarController.h"
+#include "platform/kit/TrafficManager.h"
+#include "platform/kit/WaypointGraph.h"
 
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "physics/Collider.h"
-#include "physics/Queries.h"
-#include "physics/Rigidbody.h"
-#include "physics/WheelCollider.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Queries.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // component switches the driver on; disabling it parks the car on its brakes.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "kit/TrafficManager.h"
+#include "platform/kit/TrafficManager.h"
 
-#include "kit/CarCamera.h"
-#include "kit/GameLink.h"
+#include "platform/kit/CarCamera.h"
+#include "platform/kit/GameLink.h"
 
-#include "engine/GameObject.h"
+#include "platform/engine/GameObject.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // cars. One per town scene; TrafficManager::instance() finds it.
 #pragma once
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 #include <memory>
 #include <vector>

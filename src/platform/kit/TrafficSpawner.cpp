@@ -1,17 +1,17 @@
-#include "kit/TrafficSpawner.h"
+#include "platform/kit/TrafficSpawner.h"
 
-#include "kit/CarController.h"
-#include "kit/TrafficDriver.h"
-#include "kit/TrafficManager.h"
-#include "kit/WaypointGraph.h"
+#include "platform/kit/CarController.h"
+#include "platform/kit/TrafficDriver.h"
+#include "platform/kit/TrafficManager.h"
+#include "platform/kit/WaypointGraph.h"
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "physics/Collider.h"
-#include "physics/Queries.h"
-#include "render/Camera.h"
-#include "render/MeshRenderer.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Queries.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 
 #include <algorithm>
 

@@ -6,10 +6,10 @@
 // gets one).
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Routine.h"
-#include "engine/Scene.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Scene.h"
 
 #include <functional>
 #include <vector>

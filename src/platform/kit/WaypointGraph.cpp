@@ -1,4 +1,4 @@
-#include "kit/WaypointGraph.h"
+#include "platform/kit/WaypointGraph.h"
 
 #include <nlohmann/json.hpp>
 

@@ -18,7 +18,7 @@
 // ids. Bad data is refused whole, with a message naming what is wrong.
 #pragma once
 
-#include "engine/Math.h"
+#include "platform/engine/Math.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "nav/NavMesh.h"
+#include "platform/nav/NavMesh.h"
 
-#include "engine/Debug.h"
+#include "platform/engine/Debug.h"
 
 #include <DetourAlloc.h>
 #include <DetourCommon.h>

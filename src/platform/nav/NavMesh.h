@@ -3,7 +3,7 @@
 // input so that the next load of the same scene skips the build.
 #pragma once
 
-#include "engine/Math.h"
+#include "platform/engine/Math.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshAgent.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "nav/Navigation.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/nav/Navigation.h"
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>

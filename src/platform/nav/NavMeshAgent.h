@@ -4,8 +4,8 @@
 // transform, and nextPosition says where it would be.
 #pragma once
 
-#include "engine/Component.h"
-#include "nav/NavMesh.h"
+#include "platform/engine/Component.h"
+#include "platform/nav/NavMesh.h"
 
 namespace nav
 {

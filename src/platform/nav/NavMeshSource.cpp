@@ -1,7 +1,7 @@
-#include "nav/NavMeshSource.h"
+#include "platform/nav/NavMeshSource.h"
 
-#include "engine/GameObject.h"
-#include "nav/Navigation.h"
+#include "platform/engine/GameObject.h"
+#include "platform/nav/Navigation.h"
 
 namespace nav
 {

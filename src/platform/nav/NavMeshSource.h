@@ -3,8 +3,8 @@
 // local space; the scene's mesh is built from every source when it loads.
 #pragma once
 
-#include "engine/Component.h"
-#include "nav/NavMesh.h"
+#include "platform/engine/Component.h"
+#include "platform/nav/NavMesh.h"
 
 namespace nav
 {

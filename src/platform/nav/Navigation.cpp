@@ -1,11 +1,11 @@
-#include "nav/Navigation.h"
+#include "platform/nav/Navigation.h"
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "nav/NavMeshAgent.h"
-#include "nav/NavMeshSource.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSource.h"
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>

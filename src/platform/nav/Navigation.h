@@ -8,8 +8,8 @@
 // follow see this frame's positions.
 #pragma once
 
-#include "engine/Scene.h"
-#include "nav/NavMesh.h"
+#include "platform/engine/Scene.h"
+#include "platform/nav/NavMesh.h"
 
 #include <memory>
 #include <vector>

@@ -2,8 +2,8 @@
 // rigid body to its parent bone's body.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 class btConeTwistConstraint;
 

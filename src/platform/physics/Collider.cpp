@@ -1,6 +1,6 @@
-#include "physics/Internal.h"
+#include "platform/physics/Internal.h"
 
-#include "engine/Debug.h"
+#include "platform/engine/Debug.h"
 
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 

@@ -4,8 +4,8 @@
 // enter, stay and exit instead of colliding.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 #include <cstdint>
 #include <memory>

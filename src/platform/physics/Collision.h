@@ -2,7 +2,7 @@
 // other body had just before the contact began, and where they touch.
 #pragma once
 
-#include "engine/Math.h"
+#include "platform/engine/Math.h"
 
 #include <array>
 

@@ -2,8 +2,8 @@
 // Anchor and axis are in this object's local space; angles are degrees about the axis.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 class btHingeConstraint;
 

@@ -1,9 +1,9 @@
 // The world's insides, shared by the room's sources only: Bullet stays behind this door.
 #pragma once
 
-#include "physics/Physics.h"
+#include "platform/physics/Physics.h"
 
-#include "engine/GameObject.h"
+#include "platform/engine/GameObject.h"
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>

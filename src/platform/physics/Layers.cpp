@@ -1,4 +1,4 @@
-#include "physics/Layers.h"
+#include "platform/physics/Layers.h"
 
 #include <array>
 

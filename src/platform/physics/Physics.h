@@ -1,13 +1,13 @@
 // The physics room in one include.
 #pragma once
 
-#include "physics/CharacterJoint.h"
-#include "physics/Collider.h"
-#include "physics/Collision.h"
-#include "physics/HingeJoint.h"
-#include "physics/Layers.h"
-#include "physics/Queries.h"
-#include "physics/Ragdoll.h"
-#include "physics/Rigidbody.h"
-#include "physics/WheelCollider.h"
-#include "physics/World.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/Queries.h"
+#include "platform/physics/Ragdoll.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/physics/World.h"

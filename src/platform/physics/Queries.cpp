@@ -1,6 +1,6 @@
-#include "physics/Internal.h"
+#include "platform/physics/Internal.h"
 
-#include "engine/Application.h"
+#include "platform/engine/Application.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 // physics step left them until the next step (a cast never costs a pass over the whole town).
 #pragma once
 
-#include "physics/Layers.h"
+#include "platform/physics/Layers.h"
 
-#include "engine/Math.h"
+#include "platform/engine/Math.h"
 
 #include <limits>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "physics/Internal.h"
+#include "platform/physics/Internal.h"
 
 #include <cmath>
 

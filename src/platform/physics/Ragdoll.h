@@ -3,8 +3,8 @@
 // until it is switched on; then the bodies fall freely and the colliders collide.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "physics/Internal.h"
+#include "platform/physics/Internal.h"
 
-#include "engine/Debug.h"
-#include "engine/Time.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Time.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // code teleports it. Kinematic bodies follow their transform and push dynamic ones.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 namespace physics
 {

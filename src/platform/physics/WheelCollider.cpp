@@ -1,6 +1,6 @@
-#include "physics/Internal.h"
+#include "platform/physics/Internal.h"
 
-#include "engine/Time.h"
+#include "platform/engine/Time.h"
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 // wheel hangs below it by up to suspensionDistance and rests where the spring carries the load.
 #pragma once
 
-#include "physics/HingeJoint.h"
+#include "platform/physics/HingeJoint.h"
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 namespace physics
 {

@@ -4,10 +4,10 @@
 // component of both objects, pairs in the order their colliders were made.
 #pragma once
 
-#include "physics/Layers.h"
-#include "physics/Queries.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/Queries.h"
 
-#include "engine/Scene.h"
+#include "platform/engine/Scene.h"
 
 #include <memory>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "render/Camera.h"
+#include "platform/render/Camera.h"
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "render/MeshRenderer.h"
-#include "render/RenderWorld.h"
-#include "render/Window.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/Window.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>

@@ -3,9 +3,9 @@
 // (y up, x right, z forward) becomes OpenGL's here and only here.
 #pragma once
 
-#include "engine/Component.h"
-#include "render/Mesh.h"
-#include "render/Texture.h"
+#include "platform/engine/Component.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
 
 #include <array>
 #include <memory>

@@ -2,8 +2,8 @@
 // time of day), sky gradient and fog. One per scene, made on first use.
 #pragma once
 
-#include "engine/Math.h"
-#include "engine/Scene.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Scene.h"
 
 namespace render
 {

@@ -1,7 +1,7 @@
 // The renderer's side of meshes: GL buffers and the helpers that make and check them.
 #pragma once
 
-#include "render/Mesh.h"
+#include "platform/render/Mesh.h"
 
 #include <GL/glew.h>
 

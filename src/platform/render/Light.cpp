@@ -1,6 +1,6 @@
-#include "render/Light.h"
+#include "platform/render/Light.h"
 
-#include "render/RenderWorld.h"
+#include "platform/render/RenderWorld.h"
 
 namespace render
 {

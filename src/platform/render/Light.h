@@ -2,8 +2,8 @@
 // point lights (the few nearest the camera light the scene).
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 namespace render
 {

@@ -2,7 +2,7 @@
 // (the car's body paint and glass work this way).
 #pragma once
 
-#include "render/Texture.h"
+#include "platform/render/Texture.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "render/Mesh.h"
+#include "platform/render/Mesh.h"
 
-#include "render/GlResources.h"
+#include "platform/render/GlResources.h"
 
 #include <algorithm>
 #include <cmath>

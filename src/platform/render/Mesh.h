@@ -2,7 +2,7 @@
 // draw. The builders make the game's primitives with normals and vertex colours.
 #pragma once
 
-#include "engine/Math.h"
+#include "platform/engine/Math.h"
 
 #include <cstdint>
 #include <memory>

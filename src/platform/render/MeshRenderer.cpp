@@ -1,8 +1,8 @@
-#include "render/MeshRenderer.h"
+#include "platform/render/MeshRenderer.h"
 
-#include "engine/GameObject.h"
-#include "render/Camera.h"
-#include "render/RenderWorld.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderWorld.h"
 
 namespace render
 {

@@ -3,9 +3,9 @@
 // batches, which is slow with thousands of pieces, so static pieces should stay put.
 #pragma once
 
-#include "engine/Component.h"
-#include "render/Material.h"
-#include "render/Mesh.h"
+#include "platform/engine/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 #include <memory>
 #include <vector>

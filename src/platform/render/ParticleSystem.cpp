@@ -1,8 +1,8 @@
-#include "render/ParticleSystem.h"
+#include "platform/render/ParticleSystem.h"
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "render/RenderWorld.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/render/RenderWorld.h"
 
 #include <algorithm>
 #include <cmath>

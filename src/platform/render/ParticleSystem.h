@@ -2,8 +2,8 @@
 // Particles live in world space, so a moving emitter leaves a trail.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 // quality: it runs while this component is enabled on an active object.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Scene.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Scene.h"
 
 namespace render
 {

@@ -2,7 +2,7 @@
 // queries need not search every component each frame.
 #pragma once
 
-#include "engine/Scene.h"
+#include "platform/engine/Scene.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,7 +2,7 @@
 // post-process pass, then the overlays (the UI) on the default framebuffer. The window owns it.
 #pragma once
 
-#include "engine/Scene.h"
+#include "platform/engine/Scene.h"
 
 #include <functional>
 #include <memory>

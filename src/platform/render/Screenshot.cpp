@@ -1,8 +1,8 @@
-#include "render/Screenshot.h"
+#include "platform/render/Screenshot.h"
 
-#include "engine/Debug.h"
-#include "render/GlResources.h"
-#include "render/Window.h"
+#include "platform/engine/Debug.h"
+#include "platform/render/GlResources.h"
+#include "platform/render/Window.h"
 
 #include <stb_image_write.h>
 

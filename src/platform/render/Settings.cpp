@@ -1,10 +1,10 @@
 // The scene-wide settings: environment, quality level, post-process switch.
-#include "engine/Application.h"
-#include "engine/Shared.h"
-#include "render/Environment.h"
-#include "render/PostProcess.h"
-#include "render/Quality.h"
-#include "render/RenderWorld.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Shared.h"
+#include "platform/render/Environment.h"
+#include "platform/render/PostProcess.h"
+#include "platform/render/Quality.h"
+#include "platform/render/RenderWorld.h"
 
 #include <algorithm>
 

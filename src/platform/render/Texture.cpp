@@ -1,7 +1,7 @@
-#include "render/Texture.h"
+#include "platform/render/Texture.h"
 
-#include "render/GlResources.h"
-#include "render/Window.h"
+#include "platform/render/GlResources.h"
+#include "platform/render/Window.h"
 
 #include <algorithm>
 #include <cmath>

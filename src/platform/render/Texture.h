@@ -3,7 +3,7 @@
 // glId() while a window is open; headless, glId() is 0 and the pixels are still there.
 #pragma once
 
-#include "engine/Math.h"
+#include "platform/engine/Math.h"
 
 #include <cstdint>
 #include <memory>

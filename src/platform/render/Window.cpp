@@ -1,6 +1,6 @@
-#include "render/Window.h"
+#include "platform/render/Window.h"
 
-#include "engine/Debug.h"
+#include "platform/engine/Debug.h"
 
 #include <GL/glew.h>
 

@@ -3,8 +3,8 @@
 // As an application service it pumps events, draws the scene and shows each frame.
 #pragma once
 
-#include "engine/Application.h"
-#include "render/Renderer.h"
+#include "platform/engine/Application.h"
+#include "platform/render/Renderer.h"
 
 #include <SDL2/SDL.h>
 

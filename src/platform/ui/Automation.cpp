@@ -1,16 +1,16 @@
-#include "ui/Automation.h"
+#include "platform/ui/Automation.h"
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "ui/Button.h"
-#include "ui/Canvas.h"
-#include "ui/EventSystem.h"
-#include "ui/InputField.h"
-#include "ui/RectTransform.h"
-#include "ui/Screen.h"
-#include "ui/Slider.h"
-#include "ui/Text.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 #include <map>
 

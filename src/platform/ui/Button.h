@@ -3,7 +3,7 @@
 // even after sliding off, as a pedal must.
 #pragma once
 
-#include "ui/Selectable.h"
+#include "platform/ui/Selectable.h"
 
 #include <functional>
 #include <string>

@@ -1,11 +1,11 @@
-#include "ui/Canvas.h"
+#include "platform/ui/Canvas.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "ui/Graphic.h"
-#include "ui/RectTransform.h"
-#include "ui/Screen.h"
-#include "ui/Selectable.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Selectable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // children and children in sibling order, so later siblings lie on top.
 #pragma once
 
-#include "engine/Component.h"
-#include "ui/Geometry.h"
+#include "platform/engine/Component.h"
+#include "platform/ui/Geometry.h"
 
 #include <vector>
 

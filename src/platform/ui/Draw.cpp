@@ -1,10 +1,10 @@
-#include "ui/Draw.h"
+#include "platform/ui/Draw.h"
 
-#include "engine/Scene.h"
-#include "ui/Canvas.h"
-#include "ui/Fonts.h"
-#include "ui/Graphic.h"
-#include "ui/Screen.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Screen.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>

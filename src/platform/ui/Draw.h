@@ -2,7 +2,7 @@
 // This runs headless too (no GL is touched), which tests and benchmarks use.
 #pragma once
 
-#include "engine/Math.h"
+#include "platform/engine/Math.h"
 
 struct ImDrawData;
 

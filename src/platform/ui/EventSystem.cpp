@@ -1,10 +1,10 @@
-#include "ui/EventSystem.h"
+#include "platform/ui/EventSystem.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "ui/Canvas.h"
-#include "ui/Input.h"
-#include "ui/InputField.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/InputField.h"
 
 #include <map>
 

@@ -2,8 +2,8 @@
 // a point takes it; the nearest selectable at or above that object handles it.
 #pragma once
 
-#include "ui/Geometry.h"
-#include "ui/Selectable.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Selectable.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "ui/Factory.h"
+#include "platform/ui/Factory.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 
 namespace ui
 {

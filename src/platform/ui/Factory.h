@@ -4,13 +4,13 @@
 // anchor and the pivot, e.g. {0, 1} for the top-left corner.
 #pragma once
 
-#include "ui/Button.h"
-#include "ui/Canvas.h"
-#include "ui/Image.h"
-#include "ui/InputField.h"
-#include "ui/RectTransform.h"
-#include "ui/Slider.h"
-#include "ui/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 #include <string>
 

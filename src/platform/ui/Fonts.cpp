@@ -1,6 +1,6 @@
-#include "ui/Fonts.h"
+#include "platform/ui/Fonts.h"
 
-#include "engine/Debug.h"
+#include "platform/engine/Debug.h"
 
 #include <imgui.h>
 

@@ -1,4 +1,4 @@
-#include "ui/Geometry.h"
+#include "platform/ui/Geometry.h"
 
 #include <cmath>
 

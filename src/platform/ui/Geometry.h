@@ -2,7 +2,7 @@
 // space and the screen. Screen points are in the game's screen pixels, origin bottom-left, y up.
 #pragma once
 
-#include "engine/Math.h"
+#include "platform/engine/Math.h"
 
 namespace ui
 {

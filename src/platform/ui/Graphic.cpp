@@ -1,7 +1,7 @@
-#include "ui/Graphic.h"
+#include "platform/ui/Graphic.h"
 
-#include "engine/GameObject.h"
-#include "ui/RectTransform.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/RectTransform.h"
 
 namespace ui
 {

@@ -2,8 +2,8 @@
 // A graphic with raycastTarget takes touches inside its rect.
 #pragma once
 
-#include "engine/Component.h"
-#include "ui/Painter.h"
+#include "platform/engine/Component.h"
+#include "platform/ui/Painter.h"
 
 namespace ui
 {

@@ -1,7 +1,7 @@
 // A filled shape, a vector icon or a texture (a render texture too) in its rect.
 #pragma once
 
-#include "ui/Graphic.h"
+#include "platform/ui/Graphic.h"
 
 #include <functional>
 

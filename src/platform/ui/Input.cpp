@@ -1,4 +1,4 @@
-#include "ui/Input.h"
+#include "platform/ui/Input.h"
 
 #include <algorithm>
 #include <array>

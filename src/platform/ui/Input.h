@@ -4,7 +4,7 @@
 // are applied at the next input phase; scripts and tests inject the same events headless.
 #pragma once
 
-#include "engine/Math.h"
+#include "platform/engine/Math.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
-#include "ui/InputField.h"
+#include "platform/ui/InputField.h"
 
-#include "engine/Time.h"
-#include "ui/Input.h"
-#include "ui/Text.h"
-#include "ui/Utf8.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Utf8.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // for text input (the on-screen keyboard on phones); Enter or a tap elsewhere ends the edit.
 #pragma once
 
-#include "ui/Selectable.h"
+#include "platform/ui/Selectable.h"
 
 #include <functional>
 #include <string>

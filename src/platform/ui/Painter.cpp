@@ -1,4 +1,4 @@
-#include "ui/Painter.h"
+#include "platform/ui/Painter.h"
 
 #include <algorithm>
 #include <cmath>

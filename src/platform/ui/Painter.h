@@ -2,7 +2,7 @@
 // which the painter carries through the rect's scale, rotation and the canvas scale to pixels.
 #pragma once
 
-#include "ui/Geometry.h"
+#include "platform/ui/Geometry.h"
 
 #include <string_view>
 

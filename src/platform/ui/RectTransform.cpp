@@ -1,7 +1,7 @@
-#include "ui/RectTransform.h"
+#include "platform/ui/RectTransform.h"
 
-#include "engine/GameObject.h"
-#include "ui/Canvas.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Canvas.h"
 
 namespace ui
 {

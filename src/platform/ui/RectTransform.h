@@ -5,8 +5,8 @@
 // (x, y) and its rotation about z apply about the pivot, to drawing and to hit testing alike.
 #pragma once
 
-#include "engine/Component.h"
-#include "ui/Geometry.h"
+#include "platform/engine/Component.h"
+#include "platform/ui/Geometry.h"
 
 namespace ui
 {

@@ -1,6 +1,6 @@
-#include "ui/Screen.h"
+#include "platform/ui/Screen.h"
 
-#include "engine/Application.h"
+#include "platform/engine/Application.h"
 
 namespace ui
 {

@@ -2,7 +2,7 @@
 // else 1920x1080 (headless). Touch positions and rects are in these pixels, origin bottom-left.
 #pragma once
 
-#include "engine/Math.h"
+#include "platform/engine/Math.h"
 
 #include <functional>
 

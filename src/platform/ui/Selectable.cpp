@@ -1,6 +1,6 @@
-#include "ui/Selectable.h"
+#include "platform/ui/Selectable.h"
 
-#include "engine/GameObject.h"
+#include "platform/engine/GameObject.h"
 
 #include <algorithm>
 

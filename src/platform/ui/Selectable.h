@@ -2,7 +2,7 @@
 // raycast target under it; the nearest selectable at or above that object takes the touch.
 #pragma once
 
-#include "ui/Graphic.h"
+#include "platform/ui/Graphic.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "ui/Slider.h"
+#include "platform/ui/Slider.h"
 
-#include "ui/RectTransform.h"
+#include "platform/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>

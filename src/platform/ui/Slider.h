@@ -2,7 +2,7 @@
 // the track moves the value there; dragging follows the finger.
 #pragma once
 
-#include "ui/Selectable.h"
+#include "platform/ui/Selectable.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "ui/Text.h"
+#include "platform/ui/Text.h"
 
-#include "ui/Fonts.h"
+#include "platform/ui/Fonts.h"
 
 #include <imgui.h>
 

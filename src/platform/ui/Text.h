@@ -2,7 +2,7 @@
 // optional best fit that shrinks the size until the text fits its rect.
 #pragma once
 
-#include "ui/Graphic.h"
+#include "platform/ui/Graphic.h"
 
 #include <string>
 #include <vector>

@@ -1,20 +1,20 @@
-#include "ui/UiService.h"
+#include "platform/ui/UiService.h"
 
-#include "engine/Debug.h"
-#include "ui/Draw.h"
-#include "ui/EventSystem.h"
-#include "ui/Fonts.h"
-#include "ui/Input.h"
-#include "ui/InputField.h"
-#include "ui/RectTransform.h"
-#include "ui/Screen.h"
+#include "platform/engine/Debug.h"
+#include "platform/ui/Draw.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
 
 #include <SDL2/SDL.h>
 #include <imgui.h>
 
 #ifdef KEL_UI_HAS_RENDER
-#include "render/Renderer.h"
-#include "render/Window.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 #include <backends/imgui_impl_opengl3.h>
 #endif
 

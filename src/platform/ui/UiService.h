@@ -3,7 +3,7 @@
 // every canvas through Dear ImGui's OpenGL 3 backend after the 3D scene.
 #pragma once
 
-#include "engine/Application.h"
+#include "platform/engine/Application.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 // part-found panel, the death banner's words and the black overlay over the HUD.
 #include "scenes/garage/GarageSceneParts.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "garage/Garage_controller.h"
 
 namespace garage_scene

@@ -1,7 +1,7 @@
 #include "scenes/garage/GaragePictures.h"
 
-#include "engine/Math.h"
-#include "render/Texture.h"
+#include "platform/engine/Math.h"
+#include "platform/render/Texture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,15 +2,15 @@
 // garage screen, the showroom, and the player's car's wheels, spoilers and colliders wired in.
 #include "scenes/garage/GarageScene.h"
 
-#include "audio/AudioSource.h"
-#include "audio/Clips.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Clips.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "garage/Garage_controller.h"
 #include "garage/Upgrade_tuning.h"
-#include "render/Material.h"
-#include "render/MeshRenderer.h"
-#include "render/PostProcess.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PostProcess.h"
 #include "scenes/garage/GarageSceneParts.h"
 #include "scenes/templates/Templates.h"
 

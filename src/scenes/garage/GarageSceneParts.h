@@ -4,8 +4,8 @@
 
 #include "scenes/garage/GaragePictures.h"
 
-#include "engine/Math.h"
-#include "ui/Factory.h"
+#include "platform/engine/Math.h"
+#include "platform/ui/Factory.h"
 
 #include <string>
 

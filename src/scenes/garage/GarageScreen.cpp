@@ -2,11 +2,11 @@
 // cards with their lamps and prices, the settings panel, the task board and the black overlay.
 #include "scenes/garage/GarageSceneParts.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "garage/Garage_controller.h"
 #include "garage/Upgrade_tuning.h"
-#include "render/Texture.h"
+#include "platform/render/Texture.h"
 
 namespace garage_scene
 {

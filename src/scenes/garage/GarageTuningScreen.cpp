@@ -3,8 +3,8 @@
 // the check mark of the fitted item and the lock of an item whose part is still to be found.
 #include "scenes/garage/GarageSceneParts.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "garage/Garage_controller.h"
 #include "garage/Upgrade_tuning.h"
 

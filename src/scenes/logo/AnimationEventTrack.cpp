@@ -1,8 +1,8 @@
 #include "scenes/logo/AnimationEventTrack.h"
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 
 #include <algorithm>
 

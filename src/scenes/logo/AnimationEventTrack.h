@@ -2,7 +2,7 @@
 // when the animation's clock passes its time (as a clip's event keys do).
 #pragma once
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 #include "scenes/logo/LogoScene.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "render/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Camera.h"
 #include "scenes/logo/AnimationEventTrack.h"
-#include "ui/Factory.h"
+#include "platform/ui/Factory.h"
 #include "ui/LogotipLoad.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 // object a field of Start_game holds is named after that field; buttons after their operation.
 #include "scenes/menu/MenuScene.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "ui/Factory.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/Factory.h"
 #include "ui/Start_game.h"
 
 namespace menu

@@ -1,10 +1,10 @@
 #include "scenes/menu/MenuScene.h"
 
-#include "audio/AudioSource.h"
-#include "audio/Clips.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Clips.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "scenes/town/TownData.h"
 #include "ui/Start_game.h"
 

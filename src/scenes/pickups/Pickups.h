@@ -3,7 +3,7 @@
 // collected (a golden ring spreading over the ground, a burst of sparks and the coin's ring).
 #pragma once
 
-#include "engine/Scene.h"
+#include "platform/engine/Scene.h"
 
 namespace pickups
 {

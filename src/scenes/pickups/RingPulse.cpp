@@ -1,9 +1,9 @@
 #include "scenes/pickups/RingPulse.h"
 
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Time.h"
-#include "render/Material.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Material.h"
 
 namespace pickups
 {

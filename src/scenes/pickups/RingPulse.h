@@ -1,7 +1,7 @@
 // A flat ring that spreads out and fades over its lifetime (the pick-up ring's look).
 #pragma once
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 #include <memory>
 

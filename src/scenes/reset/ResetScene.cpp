@@ -1,9 +1,9 @@
 #include "scenes/reset/ResetScene.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "render/Camera.h"
-#include "ui/Factory.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Factory.h"
 #include "ui/StoryResetScreen.h"
 
 namespace reset

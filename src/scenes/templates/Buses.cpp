@@ -3,11 +3,11 @@
 #include "scenes/templates/CarParts.h"
 #include "scenes/templates/Templates.h"
 
-#include "kit/CarBuilder.h"
-#include "kit/CarController.h"
-#include "kit/TrafficDriver.h"
-#include "render/Material.h"
-#include "render/Mesh.h"
+#include "platform/kit/CarBuilder.h"
+#include "platform/kit/CarController.h"
+#include "platform/kit/TrafficDriver.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "scenes/templates/CarParts.h"
 
-#include "kit/CarController.h"
-#include "render/Material.h"
-#include "render/Mesh.h"
-#include "render/MeshRenderer.h"
+#include "platform/kit/CarController.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 
 #include <algorithm>
 #include <cmath>

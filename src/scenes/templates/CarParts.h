@@ -3,9 +3,9 @@
 // and the three spoilers.
 #pragma once
 
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Scene.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Scene.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 #include "scenes/templates/PeopleParts.h"
 #include "scenes/templates/Templates.h"
 
-#include "anim/Controllers.h"
+#include "platform/anim/Controllers.h"
 
 namespace templates
 {

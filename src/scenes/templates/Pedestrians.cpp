@@ -5,9 +5,9 @@
 #include "scenes/templates/PeopleParts.h"
 #include "scenes/templates/Templates.h"
 
-#include "anim/Controllers.h"
-#include "nav/NavMeshAgent.h"
-#include "render/Mesh.h"
+#include "platform/anim/Controllers.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/render/Mesh.h"
 
 namespace templates
 {

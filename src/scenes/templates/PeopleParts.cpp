@@ -2,14 +2,14 @@
 
 #include "scenes/templates/CarParts.h"
 
-#include "anim/Animator.h"
-#include "anim/HumanoidRig.h"
-#include "audio/AudioSource.h"
-#include "physics/Collider.h"
-#include "physics/Ragdoll.h"
-#include "physics/Rigidbody.h"
-#include "render/Material.h"
-#include "render/Mesh.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/HumanoidRig.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Ragdoll.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 #include <array>
 

@@ -2,10 +2,10 @@
 // headwear of a look, the body's capsule, animator, voice and an inert ragdoll.
 #pragma once
 
-#include "anim/AnimatorController.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Scene.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Scene.h"
 
 #include <string>
 

@@ -4,15 +4,15 @@
 #include "scenes/templates/CarParts.h"
 #include "scenes/templates/Templates.h"
 
-#include "audio/AudioSource.h"
-#include "audio/Clips.h"
-#include "kit/CarBuilder.h"
-#include "kit/CarController.h"
-#include "physics/Collider.h"
-#include "physics/Rigidbody.h"
-#include "render/Material.h"
-#include "render/Mesh.h"
-#include "render/ParticleSystem.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Clips.h"
+#include "platform/kit/CarBuilder.h"
+#include "platform/kit/CarController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace templates
 {

@@ -4,8 +4,8 @@
 // game's own components. The names below are the parts the game's components find by name.
 #pragma once
 
-#include "engine/Math.h"
-#include "engine/Scene.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Scene.h"
 
 #include <memory>
 #include <string>

@@ -3,10 +3,10 @@
 #include "scenes/templates/CarParts.h"
 #include "scenes/templates/Templates.h"
 
-#include "engine/Random.h"
-#include "kit/CarBuilder.h"
-#include "kit/CarController.h"
-#include "kit/TrafficDriver.h"
+#include "platform/engine/Random.h"
+#include "platform/kit/CarBuilder.h"
+#include "platform/kit/CarController.h"
+#include "platform/kit/TrafficDriver.h"
 
 namespace templates
 {

@@ -4,11 +4,11 @@
 #include "scenes/templates/CarParts.h"
 #include "scenes/templates/Templates.h"
 
-#include "audio/AudioSource.h"
-#include "audio/Clips.h"
-#include "physics/Collider.h"
-#include "physics/Rigidbody.h"
-#include "render/Mesh.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Clips.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Mesh.h"
 
 namespace templates
 {

@@ -1,8 +1,8 @@
 #include "scenes/town/MinimapFollow.h"
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 
 namespace town
 {

@@ -2,8 +2,8 @@
 // "Player" (the object named "Main Camera" while there is none) and keeps its own height.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 namespace engine
 {

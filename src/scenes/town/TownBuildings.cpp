@@ -5,7 +5,7 @@
 
 #include "scenes/town/TownShapes.h"
 
-#include "render/Texture.h"
+#include "platform/render/Texture.h"
 
 #include <cmath>
 

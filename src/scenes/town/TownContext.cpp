@@ -1,8 +1,8 @@
 #include "scenes/town/TownContext.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "physics/Collider.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/Collider.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "scenes/town/TownData.h"
 
-#include "engine/Debug.h"
+#include "platform/engine/Debug.h"
 
 #include <nlohmann/json.hpp>
 

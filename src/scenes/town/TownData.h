@@ -4,7 +4,7 @@
 // wrong in plain words; nothing here needs a scene, so the map drawer and tests read it too.
 #pragma once
 
-#include "engine/Math.h"
+#include "platform/engine/Math.h"
 
 #include <map>
 #include <optional>

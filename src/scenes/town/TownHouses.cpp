@@ -7,11 +7,11 @@
 
 #include "scenes/town/TownShapes.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "physics/Collider.h"
-#include "render/Light.h"
-#include "render/MeshRenderer.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 
 #include <cmath>
 

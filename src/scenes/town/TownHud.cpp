@@ -1,10 +1,10 @@
 #include "scenes/town/TownHud.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "render/Camera.h"
-#include "render/Texture.h"
-#include "ui/Factory.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Factory.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 // and the driving and action buttons bottom-right. Later parts fill the named areas.
 #pragma once
 
-#include "ui/Graphic.h"
+#include "platform/ui/Graphic.h"
 
 #include <functional>
 

@@ -1,11 +1,11 @@
 #include "scenes/town/TownMeshes.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "nav/NavMeshSource.h"
-#include "physics/Collider.h"
-#include "render/MeshRenderer.h"
-#include "render/Texture.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/nav/NavMeshSource.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
 
 #include <cmath>
 

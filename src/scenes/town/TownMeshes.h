@@ -4,10 +4,10 @@
 // marked for the navigation mesh). Both make their objects when flushed.
 #pragma once
 
-#include "render/Material.h"
-#include "render/Mesh.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
-#include "engine/Math.h"
+#include "platform/engine/Math.h"
 
 #include <map>
 #include <memory>

@@ -5,8 +5,8 @@
 
 #include "scenes/town/TownShapes.h"
 
-#include "engine/GameObject.h"
-#include "render/Material.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Material.h"
 
 #include <cmath>
 

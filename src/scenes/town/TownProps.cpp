@@ -5,11 +5,11 @@
 
 #include "scenes/town/TownShapes.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "physics/Collider.h"
-#include "render/MeshRenderer.h"
-#include "render/ParticleSystem.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 
 #include <cmath>
 

@@ -3,10 +3,10 @@
 #include "scenes/town/TownContext.h"
 #include "scenes/town/TownHud.h"
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "nav/Navigation.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/nav/Navigation.h"
 
 #include <chrono>
 

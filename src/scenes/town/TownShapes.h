@@ -2,7 +2,7 @@
 // cones (fir trees) and flat faces. Faces are flat-shaded and wound outward like the room's own.
 #pragma once
 
-#include "render/Mesh.h"
+#include "platform/render/Mesh.h"
 
 namespace town
 {

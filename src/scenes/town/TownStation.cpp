@@ -5,7 +5,7 @@
 
 #include "scenes/town/TownShapes.h"
 
-#include "engine/GameObject.h"
+#include "platform/engine/GameObject.h"
 
 #include <cmath>
 

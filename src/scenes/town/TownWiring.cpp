@@ -1,6 +1,6 @@
 #include "scenes/town/TownWiring.h"
 
-#include "engine/Debug.h"
+#include "platform/engine/Debug.h"
 
 #include <algorithm>
 #include <string>

@@ -6,9 +6,9 @@
 
 #include "world/MoneySpawnPoint.h"
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 
 #include <string>
 #include <vector>

@@ -6,15 +6,15 @@
 
 #include "player/GameControl.h"
 
-#include "audio/AudioSource.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "joystick/Controls.h"
-#include "joystick/Joystick.h"
-#include "kit/CarDisplay.h"
-#include "ui/Factory.h"
-#include "ui/Input.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/joystick/Controls.h"
+#include "platform/joystick/Joystick.h"
+#include "platform/kit/CarDisplay.h"
+#include "platform/ui/Factory.h"
+#include "platform/ui/Input.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 // pressed by its keys and gamepad buttons.
 #pragma once
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 #include <string>
 #include <vector>

@@ -5,11 +5,11 @@
 #include "scenes/town/TownWiring.h"
 #include "world/Base_lights.h"
 
-#include "audio/Clips.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "kit/PlayerInputControl.h"
-#include "render/Environment.h"
+#include "platform/audio/Clips.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/kit/PlayerInputControl.h"
+#include "platform/render/Environment.h"
 
 namespace
 {

@@ -7,13 +7,13 @@
 #include "scenes/town/TownScene.h"
 #include "scenes/town/TownWiring.h"
 
-#include "core/SavedKeys.h"
+#include "state/SavedKeys.h"
 
-#include "engine/GameObject.h"
-#include "engine/Prefs.h"
-#include "engine/Scene.h"
-#include "kit/PlayerInputControl.h"
-#include "physics/Rigidbody.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Scene.h"
+#include "platform/kit/PlayerInputControl.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <cmath>
 

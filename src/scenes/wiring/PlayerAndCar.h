@@ -1,9 +1,9 @@
 // Town wiring of the player's car and the two characters, and what the later steps ask of them.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "kit/PlayerInputControl.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/kit/PlayerInputControl.h"
 
 #include <vector>
 

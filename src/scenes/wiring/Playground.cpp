@@ -4,13 +4,13 @@
 // station building and the start prompt, clear of the people, the coins and the signs there.
 #include "scenes/town/TownWiring.h"
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "physics/Collider.h"
-#include "render/Material.h"
-#include "render/Mesh.h"
-#include "render/MeshRenderer.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 
 #include <memory>
 #include <string>

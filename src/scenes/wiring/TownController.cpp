@@ -7,17 +7,17 @@
 #include "scenes/wiring/PlayerAndCar.h"
 
 #include "core/Game_controller.h"
-#include "core/SavedKeys.h"
+#include "state/SavedKeys.h"
 
-#include "audio/AudioSource.h"
-#include "audio/Clips.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Prefs.h"
-#include "engine/Scene.h"
-#include "joystick/Controls.h"
-#include "render/Camera.h"
-#include "ui/Factory.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Clips.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Scene.h"
+#include "platform/joystick/Controls.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Factory.h"
 
 #include <string>
 

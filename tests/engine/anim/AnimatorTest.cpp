@@ -1,11 +1,11 @@
 // Animators on small scenes: parameters, states and transitions, root motion and the rig.
 #include "support/TestApp.h"
 
-#include "anim/Animator.h"
-#include "anim/AnimatorSystem.h"
-#include "anim/Controllers.h"
-#include "anim/HumanoidRig.h"
-#include "engine/GameObject.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorSystem.h"
+#include "platform/anim/Controllers.h"
+#include "platform/anim/HumanoidRig.h"
+#include "platform/engine/GameObject.h"
 
 #include <gtest/gtest.h>
 

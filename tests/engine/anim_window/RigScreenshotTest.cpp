@@ -1,14 +1,14 @@
 // Under a display: four people on a lawn, walking, running, crouched and dancing, seen from the
 // side; one picture of the row and a close-up of each, checked where the body should be.
-#include "anim/Animator.h"
-#include "anim/Controllers.h"
-#include "anim/HumanoidRig.h"
-#include "engine/GameObject.h"
-#include "render/Camera.h"
-#include "render/Environment.h"
-#include "render/Light.h"
-#include "render/MeshRenderer.h"
-#include "render/Screenshot.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/Controllers.h"
+#include "platform/anim/HumanoidRig.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Screenshot.h"
 #include "support/WindowShots.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The game's synthesised clips: each is long enough and loud enough for where it is used,
 // loops join without a click, and the few with a shape the game relies on have it.
-#include "audio/Clips.h"
-#include "audio/AudioClip.h"
+#include "platform/audio/Clips.h"
+#include "platform/audio/AudioClip.h"
 
-#include "engine/Debug.h"
+#include "platform/engine/Debug.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // Sources, the listener and the master volume: what the listener hears, where the play
 // position is, and that a run without a sound device carries on as if it had one.
-#include "audio/Audio.h"
-#include "audio/AudioClip.h"
-#include "audio/AudioListener.h"
-#include "audio/AudioSource.h"
-#include "audio/AudioSystem.h"
-#include "audio/Clips.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/Clips.h"
 
-#include "engine/GameObject.h"
+#include "platform/engine/GameObject.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // What the game asks of the device.
-#include "engine/Device.h"
+#include "platform/engine/Device.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The preference store: values, defaults, durability, damaged files, two processes.
 #include "support/TestApp.h"
 
-#include "engine/Debug.h"
-#include "engine/Prefs.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Prefs.h"
 
 #include <gtest/gtest.h>
 

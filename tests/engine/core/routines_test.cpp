@@ -1,8 +1,8 @@
 // Timed routines and delayed calls by name.
 #include "support/TestApp.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 
 #include <gtest/gtest.h>
 

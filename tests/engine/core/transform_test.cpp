@@ -1,10 +1,10 @@
 // The frame's conventions: headings, Euler order and read-back range, re-parenting.
 #include "support/TestApp.h"
 
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
-#include "engine/Shared.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Shared.h"
 
 #include <gtest/gtest.h>
 

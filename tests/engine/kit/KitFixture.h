@@ -4,15 +4,15 @@
 
 #include "support/TestApp.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "kit/CarBuilder.h"
-#include "kit/CarController.h"
-#include "kit/GameLink.h"
-#include "physics/Collider.h"
-#include "physics/Rigidbody.h"
-#include "ui/Screen.h"
-#include "ui/UiService.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/kit/CarBuilder.h"
+#include "platform/kit/CarController.h"
+#include "platform/kit/GameLink.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiService.h"
 
 #include <gtest/gtest.h>
 

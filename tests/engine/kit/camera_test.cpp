@@ -1,12 +1,12 @@
 // The car camera's views and the third-person camera's orbit, drag and walls.
 #include "KitFixture.h"
 
-#include "engine/Application.h"
-#include "kit/CarCamera.h"
-#include "kit/ThirdPersonCamera.h"
-#include "render/Camera.h"
-#include "ui/Factory.h"
-#include "ui/Input.h"
+#include "platform/engine/Application.h"
+#include "platform/kit/CarCamera.h"
+#include "platform/kit/ThirdPersonCamera.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Factory.h"
+#include "platform/ui/Input.h"
 
 using kit_test::KitScene;
 

@@ -1,11 +1,11 @@
 // The car on a flat slab: top speed, acceleration by engine power, brakes, stability.
 #include "KitFixture.h"
 
-#include "audio/AudioSource.h"
-#include "engine/Application.h"
-#include "engine/Time.h"
-#include "physics/WheelCollider.h"
-#include "ui/Input.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/ui/Input.h"
 
 using kit_test::KitScene;
 

@@ -1,5 +1,5 @@
 // The road graph's JSON: what the town builder writes, and the messages for bad files.
-#include "kit/WaypointGraph.h"
+#include "platform/kit/WaypointGraph.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The on-screen stick and the controls that keys and pads press.
 #include "KitFixture.h"
 
-#include "engine/Application.h"
-#include "joystick/Controls.h"
-#include "joystick/Joystick.h"
-#include "ui/Canvas.h"
-#include "ui/Factory.h"
-#include "ui/Input.h"
+#include "platform/engine/Application.h"
+#include "platform/joystick/Controls.h"
+#include "platform/joystick/Joystick.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Factory.h"
+#include "platform/ui/Input.h"
 
 using joystick::Joystick;
 using kit_test::KitScene;

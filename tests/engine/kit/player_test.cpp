@@ -2,19 +2,19 @@
 // car, getting in and out, and the in-car display.
 #include "KitFixture.h"
 
-#include "audio/AudioSource.h"
-#include "audio/Clips.h"
-#include "engine/Application.h"
-#include "joystick/Joystick.h"
-#include "kit/CarCamera.h"
-#include "kit/CarDisplay.h"
-#include "kit/GetInHandler.h"
-#include "kit/PlayerInputControl.h"
-#include "kit/ThirdPersonCamera.h"
-#include "kit/TrafficManager.h"
-#include "render/Camera.h"
-#include "ui/Factory.h"
-#include "ui/Input.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Clips.h"
+#include "platform/engine/Application.h"
+#include "platform/joystick/Joystick.h"
+#include "platform/kit/CarCamera.h"
+#include "platform/kit/CarDisplay.h"
+#include "platform/kit/GetInHandler.h"
+#include "platform/kit/PlayerInputControl.h"
+#include "platform/kit/ThirdPersonCamera.h"
+#include "platform/kit/TrafficManager.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Factory.h"
+#include "platform/ui/Input.h"
 
 using kit_test::KitScene;
 

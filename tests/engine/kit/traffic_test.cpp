@@ -2,12 +2,12 @@
 // player, the bus that is switched on to drive its route, and the spawner's counts.
 #include "KitFixture.h"
 
-#include "engine/Application.h"
-#include "kit/TrafficDriver.h"
-#include "kit/TrafficManager.h"
-#include "kit/TrafficSpawner.h"
-#include "kit/WaypointGraph.h"
-#include "render/Camera.h"
+#include "platform/engine/Application.h"
+#include "platform/kit/TrafficDriver.h"
+#include "platform/kit/TrafficManager.h"
+#include "platform/kit/TrafficSpawner.h"
+#include "platform/kit/WaypointGraph.h"
+#include "platform/render/Camera.h"
 
 #include <cmath>
 #include <map>

@@ -1,10 +1,10 @@
 // A 40 m square of ground with a wall across the middle: agents must walk around it.
 #include "support/TestApp.h"
 
-#include "engine/GameObject.h"
-#include "nav/NavMeshAgent.h"
-#include "nav/NavMeshSource.h"
-#include "nav/Navigation.h"
+#include "platform/engine/GameObject.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSource.h"
+#include "platform/nav/Navigation.h"
 
 #include <gtest/gtest.h>
 

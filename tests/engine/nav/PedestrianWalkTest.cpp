@@ -3,11 +3,11 @@
 // It must get round the wall and stop at its goal.
 #include "support/TestApp.h"
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "nav/NavMeshAgent.h"
-#include "nav/NavMeshSource.h"
-#include "nav/Navigation.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSource.h"
+#include "platform/nav/Navigation.h"
 
 #include <gtest/gtest.h>
 

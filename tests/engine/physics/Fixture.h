@@ -3,10 +3,10 @@
 
 #include "support/TestApp.h"
 
-#include "physics/Physics.h"
+#include "platform/physics/Physics.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 // The procedural meshes: faces wound outward (a wrong winding makes the renderer cull the
 // visible side), sensible bounds, and outlines capped without holes.
-#include "render/Mesh.h"
+#include "platform/render/Mesh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Particle effects on the CPU: play, stop, bursts, lifetimes, one-shot effects ending by themselves.
-#include "engine/GameObject.h"
-#include "render/ParticleSystem.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/ParticleSystem.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>

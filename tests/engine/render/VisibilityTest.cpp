@@ -1,8 +1,8 @@
 // Which renderers an enabled camera sees, headless: frustum, culling mask and the far distance
 // per layer (0 meaning the camera's far plane).
-#include "engine/GameObject.h"
-#include "render/Camera.h"
-#include "render/MeshRenderer.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>

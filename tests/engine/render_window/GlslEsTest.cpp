@@ -1,6 +1,6 @@
 // The renderer's shaders compile and link as GLSL ES 3.00 in a real OpenGL ES 3.0 context
 // (Mesa provides one under Xvfb), so the phone build needs only the other prelude.
-#include "render/Shaders.h"
+#include "platform/render/Shaders.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>

@@ -2,16 +2,16 @@
 // HUD panel in both languages, read back from the framebuffer and saved as PNG. Each check looks
 // at the pixels where the thing should be.
 #include "TextPanel.h"
-#include "engine/GameObject.h"
-#include "render/Camera.h"
-#include "render/Environment.h"
-#include "render/Light.h"
-#include "render/MeshRenderer.h"
-#include "render/ParticleSystem.h"
-#include "render/PostProcess.h"
-#include "render/Quality.h"
-#include "render/Screenshot.h"
-#include "render/Window.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/PostProcess.h"
+#include "platform/render/Quality.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/Window.h"
 #include "support/WindowShots.h"
 
 #include <GL/glew.h>

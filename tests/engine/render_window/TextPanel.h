@@ -4,8 +4,8 @@
 // render room, so these tests stand on their own.
 #pragma once
 
-#include "render/Renderer.h"
-#include "render/Texture.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 
 #include <GL/glew.h>
 #include <stb/stb_truetype.h>

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "support/TestApp.h"
-#include "ui/Factory.h"
-#include "ui/Input.h"
-#include "ui/Screen.h"
-#include "ui/UiService.h"
+#include "platform/ui/Factory.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiService.h"
 
 #include <gtest/gtest.h>
 

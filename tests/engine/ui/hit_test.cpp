@@ -1,7 +1,7 @@
 // Hit testing through scaled, rotated, stretched and nested rects, on two screen sizes.
 #include "UiFixture.h"
 
-#include "ui/EventSystem.h"
+#include "platform/ui/EventSystem.h"
 
 using engine::Vector2;
 

@@ -2,9 +2,9 @@
 // select-all on focus, the keyboard request and the end of the edit.
 #include "UiFixture.h"
 
-#include "ui/Automation.h"
-#include "ui/InputField.h"
-#include "ui/Utf8.h"
+#include "platform/ui/Automation.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Utf8.h"
 
 using ui::Input;
 using ui::Key;

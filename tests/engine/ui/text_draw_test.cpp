@@ -1,9 +1,9 @@
 // Text measured and laid out headless, and the draw lists that carry scaled rects to pixels.
 #include "UiFixture.h"
 
-#include "ui/Draw.h"
-#include "ui/EventSystem.h"
-#include "ui/Fonts.h"
+#include "platform/ui/Draw.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Fonts.h"
 
 #include <imgui/imgui.h>
 

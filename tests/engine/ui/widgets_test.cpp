@@ -1,8 +1,8 @@
 // Buttons, sliders and fields driven by touches and by name, headless.
 #include "UiFixture.h"
 
-#include "ui/Automation.h"
-#include "ui/EventSystem.h"
+#include "platform/ui/Automation.h"
+#include "platform/ui/EventSystem.h"
 
 using engine::Vector2;
 

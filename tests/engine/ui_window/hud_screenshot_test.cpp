@@ -1,11 +1,11 @@
 // Under a display: a HUD with Russian and English text drawn over the scene, read back from the
 // framebuffer. Text pixels must lie where the text's layout says, and nowhere else on its panel.
-#include "render/Screenshot.h"
-#include "render/Texture.h"
-#include "render/Window.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/Texture.h"
+#include "platform/render/Window.h"
 #include "support/WindowShots.h"
-#include "ui/Factory.h"
-#include "ui/UiService.h"
+#include "platform/ui/Factory.h"
+#include "platform/ui/UiService.h"
 
 #include <gtest/gtest.h>
 

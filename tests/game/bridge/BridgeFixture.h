@@ -7,16 +7,16 @@
 
 #include "player/GameControl.h"
 
-#include "core/SavedKeys.h"
-#include "engine/Prefs.h"
+#include "state/SavedKeys.h"
+#include "platform/engine/Prefs.h"
 
-#include "audio/AudioSource.h"
-#include "audio/Clips.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "kit/CarCamera.h"
-#include "kit/TrafficManager.h"
-#include "ui/Text.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Clips.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/kit/CarCamera.h"
+#include "platform/kit/TrafficManager.h"
+#include "platform/ui/Text.h"
 
 #include <memory>
 #include <string>

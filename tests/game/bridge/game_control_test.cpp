@@ -7,8 +7,8 @@
 #include "player/Car_noexit_collider_controll.h"
 #include "ui/UIGame_promt.h"
 
-#include "core/SavedKeys.h"
-#include "engine/Prefs.h"
+#include "state/SavedKeys.h"
+#include "platform/engine/Prefs.h"
 
 #include <gtest/gtest.h>
 

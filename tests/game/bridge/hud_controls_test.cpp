@@ -5,12 +5,12 @@
 #include "scenes/town/TownScene.h"
 #include "scenes/town/TownWiring.h"
 
-#include "engine/GameObject.h"
-#include "kit/CarCamera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/kit/CarCamera.h"
 #include "support/TestApp.h"
-#include "ui/Input.h"
-#include "ui/Screen.h"
-#include "ui/UiService.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiService.h"
 
 #include <gtest/gtest.h>
 

@@ -5,17 +5,17 @@
 
 #include "support/TestApp.h"
 
-#include "core/SavedKeys.h"
+#include "state/SavedKeys.h"
 #include "garage/Garage_controller.h"
 #include "scenes/pickups/Pickups.h"
 #include "world/MoneySpawnPoint.h"
 #include "world/moneta.h"
 
-#include "engine/GameObject.h"
-#include "engine/Prefs.h"
-#include "engine/Scene.h"
-#include "physics/Collider.h"
-#include "physics/Rigidbody.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <memory>
 #include <string>

@@ -4,9 +4,9 @@
 
 #include "world/money_ring_destroy.h"
 
-#include "anim/Animator.h"
-#include "audio/AudioSource.h"
-#include "kit/TrafficDriver.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/kit/TrafficDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The saved game as a whole: the new-game wipe, the wallet's loading rules, the shared values.
 #include "support/TestApp.h"
 
-#include "core/SavedKeys.h"
-#include "core/SavedState.h"
-#include "engine/Prefs.h"
-#include "engine/Shared.h"
+#include "state/SavedKeys.h"
+#include "state/SavedState.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Shared.h"
 #include "garage/Garage_controller.h"
 #include "player/GameControl.h"
 
@@ -29,7 +29,7 @@ TEST(NewGame, WipesEverythingButTheRatingFlagAndMarksTheAdRegion)
         PlayerPrefs::SetInt(keys::GameQuality, 2);
         PlayerPrefs::SetInt(keys::check_get_secretpack(7), 1);
         if (c.hadNoRating) PlayerPrefs::SetInt(keys::no_rating_save, 1);
-        core::NewGameWipe(c.ruRegion);
+        state::NewGameWipe(c.ruRegion);
         EXPECT_FALSE(PlayerPrefs::HasKey(keys::continue_save));
         EXPECT_FALSE(PlayerPrefs::HasKey(keys::language)) << "the town starts in the device language again";
         EXPECT_FALSE(PlayerPrefs::HasKey("check_get_secretpack_7"));
@@ -45,11 +45,11 @@ TEST(NewGame, WipesEverythingButTheRatingFlagAndMarksTheAdRegion)
 
 TEST(Wallet, LoadingRules)
 {
-    EXPECT_EQ(core::CleanMoney(-50), 0);
-    EXPECT_EQ(core::CleanMoney(120), 120);
-    EXPECT_EQ(core::CleanSecretPacks(25), 20);
-    EXPECT_EQ(core::CleanSecretPacks(-1), 0);
-    EXPECT_EQ(core::CleanSecretPacks(7), 7);
+    EXPECT_EQ(state::CleanMoney(-50), 0);
+    EXPECT_EQ(state::CleanMoney(120), 120);
+    EXPECT_EQ(state::CleanSecretPacks(25), 20);
+    EXPECT_EQ(state::CleanSecretPacks(-1), 0);
+    EXPECT_EQ(state::CleanSecretPacks(7), 7);
 }
 
 TEST(SharedValues, EveryOwnerRegistersWithItsInitialValue)

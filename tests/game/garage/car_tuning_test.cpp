@@ -2,7 +2,7 @@
 // out-of-range saves, the captions in both languages, and the ride height that really changes.
 #include "GarageFixture.h"
 
-#include "physics/WheelCollider.h"
+#include "platform/physics/WheelCollider.h"
 
 #include <gtest/gtest.h>
 

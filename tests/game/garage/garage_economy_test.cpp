@@ -3,7 +3,7 @@
 #include "GarageFixture.h"
 
 #include "ads/rotator_reclam.h"
-#include "engine/Debug.h"
+#include "platform/engine/Debug.h"
 #include "player/Nitro.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "GarageFixture.h"
 
 #include "ads/rotator_reclam.h"
-#include "audio/Audio.h"
-#include "render/Camera.h"
-#include "render/Quality.h"
+#include "platform/audio/Audio.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Quality.h"
 #include "ui/UIGame_promt.h"
 
 #include <gtest/gtest.h>

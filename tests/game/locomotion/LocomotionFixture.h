@@ -9,15 +9,15 @@
 #include "player/ThirdPersonCharacterMain.h"
 #include "world/Base_lights.h"
 
-#include "anim/Animator.h"
-#include "anim/Controllers.h"
-#include "audio/AudioSource.h"
-#include "audio/Clips.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "physics/Collider.h"
-#include "physics/Rigidbody.h"
-#include "render/Environment.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/Controllers.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Clips.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Environment.h"
 
 #include <functional>
 #include <string>

@@ -5,7 +5,7 @@
 
 #include "garage/Garage_controller.h"
 
-#include "audio/Audio.h"
+#include "platform/audio/Audio.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@
 #include "scenes/town/TownWiring.h"
 #include "world/Base_lights.h"
 
-#include "audio/AudioSource.h"
-#include "engine/GameObject.h"
-#include "joystick/Joystick.h"
-#include "kit/PlayerInputControl.h"
-#include "render/Environment.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/GameObject.h"
+#include "platform/joystick/Joystick.h"
+#include "platform/kit/PlayerInputControl.h"
+#include "platform/render/Environment.h"
 
 #include <gtest/gtest.h>
 

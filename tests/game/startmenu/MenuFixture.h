@@ -5,19 +5,19 @@
 
 #include "support/TestApp.h"
 
-#include "audio/AudioSource.h"
-#include "core/SavedKeys.h"
-#include "engine/Application.h"
-#include "engine/Device.h"
-#include "engine/GameObject.h"
-#include "engine/Prefs.h"
+#include "platform/audio/AudioSource.h"
+#include "state/SavedKeys.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefs.h"
 #include "scenes/menu/MenuScene.h"
-#include "ui/Automation.h"
-#include "ui/Button.h"
-#include "ui/InputField.h"
+#include "platform/ui/Automation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
 #include "ui/Start_game.h"
-#include "ui/Text.h"
-#include "ui/UiService.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiService.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // fading error, the suggestion and advice redraws, the camera drift, the click and the store link.
 #include "MenuFixture.h"
 
-#include "anim/Animator.h"
-#include "engine/Math.h"
+#include "platform/anim/Animator.h"
+#include "platform/engine/Math.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include "scenes/town/TownMap.h"
 #include "scenes/town/TownScene.h"
 
-#include "engine/GameObject.h"
-#include "nav/Navigation.h"
-#include "physics/Collider.h"
-#include "physics/Queries.h"
+#include "platform/engine/GameObject.h"
+#include "platform/nav/Navigation.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Queries.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>

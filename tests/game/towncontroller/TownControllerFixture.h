@@ -8,21 +8,21 @@
 #include "support/TestApp.h"
 
 #include "core/Game_controller.h"
-#include "core/SavedKeys.h"
+#include "state/SavedKeys.h"
 #include "garage/Garage_controller.h"
 #include "player/GameControl.h"
 #include "ui/UIGame_promt.h"
 
-#include "anim/Animator.h"
-#include "anim/Controllers.h"
-#include "audio/AudioSource.h"
-#include "audio/Clips.h"
-#include "engine/GameObject.h"
-#include "engine/Prefs.h"
-#include "engine/Scene.h"
-#include "kit/ThirdPersonCamera.h"
-#include "physics/Collider.h"
-#include "physics/Rigidbody.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/Controllers.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Clips.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Scene.h"
+#include "platform/kit/ThirdPersonCamera.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <functional>
 #include <memory>

@@ -4,9 +4,9 @@
 // when the game quits.
 #include "TownControllerFixture.h"
 
-#include "engine/Debug.h"
-#include "kit/CarCamera.h"
-#include "kit/TrafficManager.h"
+#include "platform/engine/Debug.h"
+#include "platform/kit/CarCamera.h"
+#include "platform/kit/TrafficManager.h"
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,12 @@
 #include "scenes/town/TownScene.h"
 #include "scenes/town/TownWiring.h"
 
-#include "audio/AudioSource.h"
-#include "engine/GameObject.h"
-#include "render/Camera.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
 #include "support/TestApp.h"
-#include "ui/Button.h"
-#include "ui/RectTransform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 

@@ -3,15 +3,15 @@
 // the paint, the glass and the lights came out where they should.
 #include "scenes/templates/Templates.h"
 
-#include "engine/GameObject.h"
-#include "physics/Collider.h"
-#include "render/Camera.h"
-#include "render/Environment.h"
-#include "render/Light.h"
-#include "render/Material.h"
-#include "render/Mesh.h"
-#include "render/MeshRenderer.h"
-#include "render/Screenshot.h"
+#include "platform/engine/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Screenshot.h"
 #include "support/WindowShots.h"
 
 #include <gtest/gtest.h>

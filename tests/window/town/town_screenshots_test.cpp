@@ -4,11 +4,11 @@
 // checked to be a lit, varied picture rather than sky or a void.
 #include "scenes/town/TownScene.h"
 
-#include "engine/GameObject.h"
-#include "render/Camera.h"
-#include "render/Screenshot.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screenshot.h"
 #include "support/WindowShots.h"
-#include "ui/UiService.h"
+#include "platform/ui/UiService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Operations on the saved game as a whole.
 #pragma once
 
-namespace core
+namespace state
 {
 
 // A new game: every key goes, except that "no_rating_save" is carried over and "ads_ru_region"
@@ -12,4 +12,4 @@ void NewGameWipe(bool adsRuRegion);
 int CleanMoney(int stored);
 int CleanSecretPacks(int stored);
 
-} // namespace core
+} // namespace state

@@ -1,11 +1,11 @@
-#include "core/SavedState.h"
+#include "state/SavedState.h"
 
-#include "core/SavedKeys.h"
-#include "engine/Prefs.h"
+#include "state/SavedKeys.h"
+#include "platform/engine/Prefs.h"
 
 #include <algorithm>
 
-namespace core
+namespace state
 {
 
 void NewGameWipe(bool adsRuRegion)
@@ -26,4 +26,4 @@ int CleanSecretPacks(int stored)
     return std::clamp(stored, 0, 20);
 }
 
-} // namespace core
+} // namespace state
