@@ -18,8 +18,8 @@ void RegisterAll()
     engine::Application::RegisterScene(1, menu::BuildMenuScene);
     engine::Application::RegisterScene(3, reset::BuildResetScene);
     engine::Application::RegisterScene(2, [](engine::Scene& scene) {
-        town::BuildTownScene(scene); // the place
-        town::RunWiring(scene);      // the game's components on it
+        const town::TownBuildReport town = town::BuildTownScene(scene); // the place
+        town::WireTown(scene, town);                                     // the game's components on it
     });
 }
 

@@ -24,7 +24,8 @@ TownBuildReport BuildTown(engine::Scene& scene, const TownOptions& options)
 {
     TownBuildReport report;
     const auto t0 = std::chrono::steady_clock::now();
-    const TownData& data = Town();
+    const TownData& data = options.data ? *options.data : Town();
+    report.data = &data;
     const StreetPlan plan = PlanStreets(data);
     scene.beginBatch();
     {
@@ -36,11 +37,12 @@ TownBuildReport BuildTown(engine::Scene& scene, const TownOptions& options)
         BuildHouses(c);
         BuildProps(c);
         BuildPlacements(c);
+        BuildPlayground(c);
         BuildMinimapGround(c);
         c.meshes.flush(scene, &c.group("Static")->transform(), "Static");
         c.minimap.flush(scene, &c.group("Minimap_ground")->transform(), "Minimap", kMinimapLayer);
         c.surfaces.flush(scene, &c.group("Surfaces")->transform(), "Surface");
-        BuildHud(scene);
+        report.hud = BuildHud(scene);
     }
     scene.endBatch();
     report.buildMs = MsSince(t0);
@@ -61,24 +63,14 @@ TownBuildReport BuildTown(engine::Scene& scene, const TownOptions& options)
     return report;
 }
 
-void BuildTownScene(engine::Scene& scene)
+TownBuildReport BuildTownScene(engine::Scene& scene)
 {
     const TownBuildReport r = BuildTown(scene);
     engine::Debug::Log("Town built: " + std::to_string(r.objects) + " objects in " +
                        std::to_string(static_cast<int>(r.buildMs)) + " ms, walkable mesh " +
                        (r.navFromCache ? "from the cache" : "built") + " in " +
                        std::to_string(static_cast<int>(r.navigationMs)) + " ms");
-}
-
-void AttachCarPoints(engine::Scene& scene, engine::GameObject* car)
-{
-    if (!car) return;
-    engine::GameObject* place = scene.findAny("Car_start_place");
-    engine::GameObject* point = scene.findAny("carpoint_player_spawn");
-    if (!place || !point) return;
-    const engine::Vector3 local = point->transform().localPosition();
-    point->transform().setParent(&car->transform(), false);
-    point->transform().setLocalPosition(local);
+    return r;
 }
 
 } // namespace town
