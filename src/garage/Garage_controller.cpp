@@ -4,21 +4,21 @@
 #include "garage/Garage_controller.h"
 
 #include "ads/rotator_reclam.h"
+#include "garage/SceneRefs.h"
+#include "garage/Upgrade_tuning.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
-#include "state/SavedKeys.h"
-#include "state/SavedState.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Shared.h"
 #include "platform/engine/Time.h"
-#include "garage/SceneRefs.h"
-#include "garage/Upgrade_tuning.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "state/SavedKeys.h"
+#include "state/SavedState.h"
 
 #include <algorithm>
 
@@ -36,7 +36,6 @@ KEL_SHARED(Garage_controller, game_quality);
 
 using engine::PlayerPrefs;
 using garage::SetText;
-using garage::Show;
 
 namespace
 {
@@ -104,11 +103,11 @@ void Garage_controller::Awake()
 
 void Garage_controller::Start()
 {
-    Show(main_camera, true);
-    Show(garage_camera, false);
+    engine::SetActive(main_camera, true);
+    engine::SetActive(garage_camera, false);
     garage_active = false;
-    Show(garage_light, false);
-    Show(ui_panel_find_drop, false);
+    engine::SetActive(garage_light, false);
+    engine::SetActive(ui_panel_find_drop, false);
     panelDropActive_timer = 0.0f;
     BlackOutDisplay();
     InsertAllText(); // this is what first puts the saved levels on the car
@@ -122,8 +121,8 @@ void Garage_controller::Update()
 
     if (BlackOutDisplay_action)
     {
-        Show(blackout_garage, true);
-        Show(blackout_game, true);
+        engine::SetActive(blackout_garage, true);
+        engine::SetActive(blackout_game, true);
         blackout_timer += dt;
         if (blackout_timer > 0.1f)
         {
@@ -135,18 +134,18 @@ void Garage_controller::Update()
     }
     else
     {
-        Show(blackout_garage, false);
-        Show(blackout_game, false);
+        engine::SetActive(blackout_garage, false);
+        engine::SetActive(blackout_game, false);
     }
 
     if (panelDropActive)
     {
-        Show(ui_panel_find_drop, true);
+        engine::SetActive(ui_panel_find_drop, true);
         panelDropActive_timer += dt;
         if (panelDropActive_timer > 5.0f)
         {
             panelDropActive_timer = 0.0f;
-            Show(ui_panel_find_drop, false);
+            engine::SetActive(ui_panel_find_drop, false);
             InsertAllText(); // puts the caption back to "Unlocked !"
             panelDropActive = false;
         }
