@@ -2,9 +2,9 @@
 // part-found panel, the death banner's words and the black overlay over the HUD.
 #include "scenes/garage/GarageSceneParts.h"
 
+#include "garage/Garage_controller.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
-#include "garage/Garage_controller.h"
 
 namespace garage_scene
 {
@@ -17,15 +17,15 @@ void BuildHudPart(Wiring& w, engine::GameObject& hud)
     // counters: into the HUD's own counter panels when it has them, else our own in the top-right
     auto counter = [&](const char* panelName, const char* textName, ui::Icon icon, float y, float height)
     {
-        engine::GameObject* panel = FindUnder(hud, panelName);
+        engine::GameObject* panel = hud.findDescendant(panelName);
         if (!panel)
-            panel =
-                &ui::CreatePanel(hud, panelName, {1, 1}, {-220, y}, {300, height}, look::kPanel, height / 2)
-                     ->gameObject();
+            panel = &ui::CreatePanel(hud, panelName, {1, 1}, {-220, y}, {300, height}, ui::theme::kPanel,
+                                     height / 2)
+                         ->gameObject();
         ui::CreateIcon(*panel, std::string(textName) + "_icon", icon, {0, 0.5f}, {10, 0},
-                       {height * 0.78f, height * 0.78f}, look::kGold);
+                       {height * 0.78f, height * 0.78f}, ui::theme::kGold);
         return Label(*panel, textName, "0", {1, 0.5f}, {-22, 0}, {300 - height - 30, height * 0.86f},
-                     height * 0.66f, ui::Align::MiddleRight, look::kLight, true);
+                     height * 0.66f, ui::Align::MiddleRight, ui::theme::kText, true);
     };
     g.text_money_ingame = counter("Counter_money", "text_money_ingame", ui::Icon::Coin, -36, 64);
     g.text_gold_parts_ingame = counter("Counter_gold", "text_gold_parts_ingame", ui::Icon::Gear, -110, 56);
@@ -33,17 +33,17 @@ void BuildHudPart(Wiring& w, engine::GameObject& hud)
     // the garage button takes the place the HUD keeps for it
     engine::Vector2 at{-36, -36};
     engine::Vector2 anchor{1, 1};
-    if (engine::GameObject* placeholder = FindUnder(hud, "Button_garage")) w.scene.destroy(placeholder);
-    ui::Button* garage =
-        ui::CreateIconButton(hud, "button_garage_enter", ui::Icon::Garage, anchor, at, 150, look::kAccent);
+    if (engine::GameObject* placeholder = hud.findDescendant("Button_garage")) w.scene.destroy(placeholder);
+    ui::Button* garage = ui::CreateIconButton(hud, "button_garage_enter", ui::Icon::Garage, anchor, at, 150,
+                                              ui::theme::kAccent);
     garage->callOnClick(g, "button_garage_enter");
     ui::Text* label = Label(garage->gameObject(), "text_garage_button", "", {0.5f, 0}, {0, -46}, {200, 44},
-                            32, ui::Align::MiddleCenter, look::kLight, true);
+                            32, ui::Align::MiddleCenter, ui::theme::kText, true);
     label->shadow = true;
     g.text_garage_button = label;
 
     // the death banner's words, when the HUD has its panel
-    if (engine::GameObject* death = FindUnder(hud, "UI_death_panel"))
+    if (engine::GameObject* death = hud.findDescendant("UI_death_panel"))
     {
         ui::Text* t = Label(*death, "text_death", "", {0.5f, 0.5f}, {0, 0}, {1400, 220}, 150,
                             ui::Align::MiddleCenter, {1.0f, 0.92f, 0.9f, 1}, true);
@@ -54,7 +54,7 @@ void BuildHudPart(Wiring& w, engine::GameObject& hud)
     // the part-found panel, over the town for 5 s
     ui::Image* found = ui::CreatePanel(hud, "ui_panel_find_drop", {0.5f, 0.5f}, {0, 150}, {560, 420},
                                        {0.07f, 0.09f, 0.13f, 0.92f}, 40);
-    found->outlineColor = look::kGold;
+    found->outlineColor = ui::theme::kGold;
     found->outlineWidth = 5;
     found->raycastTarget = false;
     ui::Image* glow = ui::CreatePanel(found->gameObject(), "drop_glow", {0.5f, 1}, {0, -26}, {260, 260},
@@ -68,7 +68,7 @@ void BuildHudPart(Wiring& w, engine::GameObject& hud)
     picture->raycastTarget = false;
     g.image_drop_panel = picture;
     g.text_drop_unlock = Label(found->gameObject(), "text_drop_unlock", "", {0.5f, 0}, {0, 30}, {500, 100},
-                               60, ui::Align::MiddleCenter, look::kGold, true);
+                               60, ui::Align::MiddleCenter, ui::theme::kGold, true);
     g.ui_panel_find_drop = &found->gameObject();
     found->gameObject().setActive(false);
 
