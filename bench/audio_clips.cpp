@@ -49,11 +49,7 @@ BENCHMARK(BM_SynthesiseAllClips)->Unit(benchmark::kMillisecond);
 // The per-frame sound step for a town's worth of playing 3D sources on the silent device.
 static void BM_SoundFrame(benchmark::State& state)
 {
-    engine::AppConfig c;
-    c.headless = true;
-    c.quietLog = true;
-    c.dataDir = "/tmp/kelmirad-bench-audio";
-    engine::Application::Start(c);
+    engine::Application::Start(engine::AppConfig::Headless("/tmp/kelmirad-bench-audio"));
     engine::Application::RegisterScene(0, [](engine::Scene&) {});
     engine::Application::LoadSceneNow(0);
     engine::Scene& scene = *engine::Application::activeScene();

@@ -47,7 +47,7 @@ struct Town
     {
         dir = (std::filesystem::temp_directory_path() / "kelmirad-bench-coins").string();
         std::filesystem::create_directories(dir);
-        engine::Application::Start(bench_support::HeadlessConfig(dir));
+        engine::Application::Start(engine::AppConfig::Headless(dir));
         engine::Application::RegisterScene(0, [](engine::Scene& s) { s.createObject("Main Camera"); });
         engine::Application::LoadSceneNow(0);
         engine::Scene& s = *engine::Application::activeScene();

@@ -46,7 +46,7 @@ void TrafficFrame(benchmark::State& state)
     const int cars = static_cast<int>(state.range(0));
     const auto dir =
         std::filesystem::temp_directory_path() / ("kelmirad-bench-kit-" + std::to_string(getpid()));
-    engine::Application::Start(bench_support::HeadlessConfig(dir.string()));
+    engine::Application::Start(engine::AppConfig::Headless(dir.string()));
     engine::Application::RegisterScene(
         0,
         [cars](engine::Scene& s)

@@ -118,12 +118,7 @@ Vector3 Goal(int i)
 
 void StartApp()
 {
-    engine::AppConfig c;
-    c.headless = true;
-    c.quietLog = true;
-    c.dataDir = FreshDir("crowd");
-    c.seedGiven = true;
-    engine::Application::Start(c);
+    engine::Application::Start(engine::AppConfig::Headless(FreshDir("crowd"), 0));
     engine::Application::RegisterScene(0, Square);
     engine::Application::LoadSceneNow(0);
 }

@@ -147,12 +147,8 @@ void BuildOurs(engine::Scene& s)
 void OursStep(benchmark::State& state)
 {
     gTownPieces = static_cast<int>(state.range(0));
-    engine::AppConfig c;
-    c.headless = true;
-    c.quietLog = true;
-    c.dataDir = (std::filesystem::temp_directory_path() / "kelmirad-bench-physics").string();
-    c.seedGiven = true;
-    engine::Application::Start(c);
+    engine::Application::Start(engine::AppConfig::Headless(
+        (std::filesystem::temp_directory_path() / "kelmirad-bench-physics").string(), 0));
     engine::Application::RegisterScene(0, BuildOurs);
     engine::Application::LoadSceneNow(0);
     engine::Scene& scene = *engine::Application::activeScene();

@@ -77,10 +77,8 @@ void BM_RenderFrame(benchmark::State& state)
     const std::string dir =
         (std::filesystem::temp_directory_path() / ("kelmirad-bench-render-" + std::to_string(::getpid())))
             .string();
-    engine::AppConfig c;
+    engine::AppConfig c = engine::AppConfig::Headless(dir); // with a window, below
     c.headless = false;
-    c.dataDir = dir;
-    c.quietLog = true;
     c.windowWidth = 1920;
     c.windowHeight = 1080;
     engine::Application::Start(c);

@@ -22,7 +22,7 @@ struct Town
     {
         dir = (std::filesystem::temp_directory_path() / "kelmirad-bench-templates").string();
         std::filesystem::create_directories(dir);
-        engine::Application::Start(bench_support::HeadlessConfig(dir));
+        engine::Application::Start(engine::AppConfig::Headless(dir));
         engine::Application::RegisterScene(0, [](engine::Scene&) {});
         engine::Application::LoadSceneNow(0);
     }

@@ -40,12 +40,7 @@ struct Hud
     {
         const auto dir =
             std::filesystem::temp_directory_path() / ("kelmirad-bench-ui-" + std::to_string(getpid()));
-        engine::AppConfig c;
-        c.headless = true;
-        c.dataDir = dir.string();
-        c.seedGiven = true;
-        c.quietLog = true;
-        engine::Application::Start(c);
+        engine::Application::Start(engine::AppConfig::Headless(dir.string(), 0));
         engine::Application::RegisterScene(0, BuildHud);
         engine::Application::LoadSceneNow(0);
         scene = engine::Application::activeScene();

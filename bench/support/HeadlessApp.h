@@ -12,18 +12,6 @@
 namespace bench_support
 {
 
-// A headless run with seed 1 and a quiet log, its saves and caches in dataDir.
-inline engine::AppConfig HeadlessConfig(const std::string& dataDir)
-{
-    engine::AppConfig c;
-    c.headless = true;
-    c.dataDir = dataDir;
-    c.seed = 1;
-    c.seedGiven = true;
-    c.quietLog = true;
-    return c;
-}
-
 // The application started in a fresh <temp>/<label>-<pid> directory, removed again at the end.
 struct HeadlessApp
 {
@@ -35,7 +23,7 @@ struct HeadlessApp
                 .string();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        engine::Application::Start(HeadlessConfig(dir));
+        engine::Application::Start(engine::AppConfig::Headless(dir));
     }
     ~HeadlessApp()
     {

@@ -111,12 +111,7 @@ engine::Vector2 ScreenSize()
 
 void SettleBody(engine::GameObject& object)
 {
-    // moving the transform teleports the body; the speed it had would carry it off the spot
-    if (auto* body = object.getComponent<physics::Rigidbody>(); body && !body->isKinematic())
-    {
-        body->setVelocity(engine::Vector3(0.0f));
-        body->setAngularVelocity(engine::Vector3(0.0f));
-    }
+    physics::SettleBody(object);
 }
 
 void Describe(const engine::GameObject& object, nlohmann::json& out)

@@ -32,35 +32,21 @@ float Saved(const char* key, float fallback)
     return PlayerPrefs::HasKey(key) ? PlayerPrefs::GetFloat(key) : fallback;
 }
 
-void Show(const engine::Ref<engine::GameObject>& o, bool shown)
-{
-    if (engine::GameObject* g = o.get(); g && g->activeSelf() != shown) g->setActive(shown);
-}
-
 // A placed player or car arrives at rest: the speed of a fall would carry it straight back
 // through the ground it was lifted onto.
-void Settle(engine::GameObject& o)
-{
-    if (auto* body = o.getComponent<physics::Rigidbody>(); body && !body->isKinematic())
-    {
-        body->setVelocity(Vector3(0.0f));
-        body->setAngularVelocity(Vector3(0.0f));
-    }
-}
-
 void PlaceLocal(engine::GameObject* o, const Vector3& position, const Vector3& euler)
 {
     if (!o) return;
     o->transform().setLocalPosition(position);
     o->transform().setLocalEulerAngles(euler);
-    Settle(*o);
+    physics::SettleBody(*o);
 }
 
 void MoveLocal(engine::GameObject* o, const Vector3& position)
 {
     if (!o) return;
     o->transform().setLocalPosition(position);
-    Settle(*o);
+    physics::SettleBody(*o);
 }
 
 bool OutsideTown(const Vector3& p)
@@ -138,9 +124,9 @@ void Game_controller::Start()
 {
     RestorePlaces();
 
-    Show(button_find_teleport_car, false);
+    engine::SetActive(button_find_teleport_car, false);
     if (audio::AudioSource* h = horn_2.get()) h->stop();
-    Show(UI_death_panel, false);
+    engine::SetActive(UI_death_panel, false);
 
     RemoveCollectedDrops();
 
@@ -185,7 +171,7 @@ void Game_controller::RestorePlaces()
             // the player always starts on foot beside the car, facing the way it faces
             player->transform().setPositionAndRotation(beside->transform().position(),
                                                        engine::Euler(0.0f, maincar_rotation.y, 0.0f));
-            Settle(*player);
+            physics::SettleBody(*player);
         }
         else if (incar == 0 || incar == 1) // in the car but no point beside it: the last place on foot
             PlaceLocal(player, player_position + Vector3(0.0f, kSavedLift, 0.0f),
@@ -228,7 +214,7 @@ void Game_controller::Update()
         kit::TrafficManager* traffic = kit::TrafficManager::instance();
         kit::CarCamera* carCamera = traffic ? traffic->carCamera.get() : nullptr;
         const bool driving = carCamera && carCamera->enabled();
-        Show(minimap_car_icon, !driving);
+        engine::SetActive(minimap_car_icon, !driving);
     }
 
     const float dt = engine::Time::deltaTime();
@@ -245,7 +231,7 @@ void Game_controller::Update()
     if (visible_animation_backflash_car)
     {
         visible_animation_backflash_car_timer += dt;
-        Show(minimap_car_backflash, true);
+        engine::SetActive(minimap_car_backflash, true);
         if (visible_animation_backflash_car_timer >= kBackflashTime)
         {
             visible_animation_backflash_car_timer = 0.0f;
@@ -253,7 +239,7 @@ void Game_controller::Update()
         }
     }
     else
-        Show(minimap_car_backflash, false);
+        engine::SetActive(minimap_car_backflash, false);
 
     if (player_death) DeathSequence();
 }
@@ -273,7 +259,7 @@ void Game_controller::DeathSequence()
             c2->transform().setEulerAngles({80.0f, 0.0f, 0.0f}); // looking steeply down
         }
     }
-    Show(UI_death_panel, true);
+    engine::SetActive(UI_death_panel, true);
     if (engine::GameObject* player = main_game_player.get())
     {
         // only a radius the death animation kept goes back: none kept must not shrink the capsule to 0
@@ -305,7 +291,7 @@ void Game_controller::Death_animation_player_with_big_collider()
 
 void Game_controller::Rebirth_player()
 {
-    Show(UI_death_panel, false);
+    engine::SetActive(UI_death_panel, false);
     RaisePrompt(kDeathPrompt);
     PlaceLocal(main_game_car.get(), places.rebirth_car.position, {0.0f, places.rebirth_car.heading, 0.0f});
     PlaceLocal(main_game_player.get(), places.rebirth_player.position,
@@ -385,7 +371,7 @@ engine::Routine Game_controller::Check_player_and_car_distance()
         co_await engine::WaitSeconds{2.0f};
         if (PlayerToCar() > kLostCarDistance && player_position.y > kLostCarMinHeight)
         {
-            if (!visible_button_teleport) Show(button_find_teleport_car, true);
+            if (!visible_button_teleport) engine::SetActive(button_find_teleport_car, true);
             if (!PlayerPrefs::HasKey(keys::lostMyCarPrompt_save) &&
                 PlayerPrefs::HasKey(keys::nearcarPrompt_save))
             {
@@ -394,7 +380,7 @@ engine::Routine Game_controller::Check_player_and_car_distance()
             }
         }
         else
-            Show(button_find_teleport_car, false);
+            engine::SetActive(button_find_teleport_car, false);
     }
 }
 

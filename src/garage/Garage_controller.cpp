@@ -23,7 +23,6 @@
 
 using engine::PlayerPrefs;
 using garage::SetText;
-using garage::Show;
 
 namespace
 {
@@ -91,11 +90,11 @@ void Garage_controller::Awake()
 
 void Garage_controller::Start()
 {
-    Show(main_camera, true);
-    Show(garage_camera, false);
+    engine::SetActive(main_camera, true);
+    engine::SetActive(garage_camera, false);
     garage_active = false;
-    Show(garage_light, false);
-    Show(ui_panel_find_drop, false);
+    engine::SetActive(garage_light, false);
+    engine::SetActive(ui_panel_find_drop, false);
     panelDropActive_timer = 0.0f;
     BlackOutDisplay();
     InsertAllText(); // this is what first puts the saved levels on the car
@@ -109,8 +108,8 @@ void Garage_controller::Update()
 
     if (BlackOutDisplay_action)
     {
-        Show(blackout_garage, true);
-        Show(blackout_game, true);
+        engine::SetActive(blackout_garage, true);
+        engine::SetActive(blackout_game, true);
         blackout_timer += dt;
         if (blackout_timer > 0.1f)
         {
@@ -122,18 +121,18 @@ void Garage_controller::Update()
     }
     else
     {
-        Show(blackout_garage, false);
-        Show(blackout_game, false);
+        engine::SetActive(blackout_garage, false);
+        engine::SetActive(blackout_game, false);
     }
 
     if (panelDropActive)
     {
-        Show(ui_panel_find_drop, true);
+        engine::SetActive(ui_panel_find_drop, true);
         panelDropActive_timer += dt;
         if (panelDropActive_timer > 5.0f)
         {
             panelDropActive_timer = 0.0f;
-            Show(ui_panel_find_drop, false);
+            engine::SetActive(ui_panel_find_drop, false);
             InsertAllText(); // puts the caption back to "Unlocked !"
             panelDropActive = false;
         }

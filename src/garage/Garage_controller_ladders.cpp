@@ -12,7 +12,6 @@
 #include <algorithm>
 
 using garage::SetText;
-using garage::Show;
 
 namespace
 {
@@ -52,9 +51,9 @@ bool ApplyRung(const Rung (&ladder)[7], int level, int& money, int& parts, float
     parts = r.parts;
     feature = r.feature;
     for (int i = 0; i < 6; ++i)
-        Show(v.lamps[i], i < level);
-    Show(v.pricePanel, level < 6);
-    Show(v.maxLabel, level == 6);
+        engine::SetActive(v.lamps[i], i < level);
+    engine::SetActive(v.pricePanel, level < 6);
+    engine::SetActive(v.maxLabel, level == 6);
     return true;
 }
 
@@ -97,12 +96,12 @@ void Garage_controller::InsertAllText()
     SetText(text_money, std::to_string(moneys));
     SetText(text_gold_parts, std::to_string(gold_parts));
 
-    Show(secretpack_panel, secretpack >= 1 && secretpack < secretpack_maxcount);
-    Show(secretpack_panel_comlete, false);
+    engine::SetActive(secretpack_panel, secretpack >= 1 && secretpack < secretpack_maxcount);
+    engine::SetActive(secretpack_panel_comlete, false);
     if (secretpack >= secretpack_maxcount)
     {
-        Show(secretpack_panel, false);
-        Show(secretpack_panel_comlete, true);
+        engine::SetActive(secretpack_panel, false);
+        engine::SetActive(secretpack_panel_comlete, true);
         shared::Nitro::nitro_unlocked = true;
         engine::PlayerPrefs::SetInt(keys::nitro_unlocked, 1);
     }
@@ -132,10 +131,10 @@ void Garage_controller::InsertAllText()
 
     const bool powerAffordable = moneys >= current_cost_money_upgrade_powerengine &&
                                  gold_parts >= current_cost_goldparts_upgrade_powerengine;
-    Show(upgrade_engine_button_image_plus_on, powerAffordable);
-    Show(upgrade_engine_button_image_plus_off, !powerAffordable);
+    engine::SetActive(upgrade_engine_button_image_plus_on, powerAffordable);
+    engine::SetActive(upgrade_engine_button_image_plus_off, !powerAffordable);
     const bool speedAffordable = moneys >= current_cost_money_upgrade_maxspeed &&
                                  gold_parts >= current_cost_goldparts_upgrade_maxspeed;
-    Show(upgrade_speed_button_image_plus_on, speedAffordable);
-    Show(upgrade_speed_button_image_plus_off, !speedAffordable);
+    engine::SetActive(upgrade_speed_button_image_plus_on, speedAffordable);
+    engine::SetActive(upgrade_speed_button_image_plus_off, !speedAffordable);
 }

@@ -11,7 +11,6 @@
 #include "state/Shared.h"
 
 using engine::PlayerPrefs;
-using garage::Show;
 
 void Garage_controller::Refresh()
 {
@@ -30,22 +29,22 @@ void Garage_controller::ShowMenu(int mainpanel, int button_to_shop, int leftfeat
                                                            {&ui_upgradepanel, upgrade},
                                                            {&ui_tuningpanel, tuningPanel}};
     for (const auto& [panel, on] : panels)
-        if (on >= 0) Show(*panel, on == 1);
+        if (on >= 0) engine::SetActive(*panel, on == 1);
 }
 
 void Garage_controller::button_garage_enter()
 {
     PlayClick();
     garage_active = true;
-    Show(garage_light, true);
-    Show(main_camera, false);
-    Show(garage_camera, true);
+    engine::SetActive(garage_light, true);
+    engine::SetActive(main_camera, false);
+    engine::SetActive(garage_camera, true);
     Refresh();
-    Show(ui_game, false);
-    Show(ui_garage, true);
+    engine::SetActive(ui_game, false);
+    engine::SetActive(ui_garage, true);
     ShowMenu(1, 1, 1, 0, 0);
-    Show(ui_settingpanel, false);
-    Show(ui_shoppanel, false);
+    engine::SetActive(ui_settingpanel, false);
+    engine::SetActive(ui_shoppanel, false);
     CallMissionHud("HideMissionMainPanel");
 }
 
@@ -53,12 +52,12 @@ void Garage_controller::button_garage_exit()
 {
     PlayClick();
     garage_active = false;
-    Show(main_camera, true);
-    Show(garage_camera, false); // the garage light stays on
+    engine::SetActive(main_camera, true);
+    engine::SetActive(garage_camera, false); // the garage light stays on
     shared::rotator_reclam::reclam_on_hard = true;
     BlackOutDisplay();
-    Show(ui_game, true);
-    Show(ui_garage, false);
+    engine::SetActive(ui_game, true);
+    engine::SetActive(ui_garage, false);
     shared::UIGame_promt::close_window_promt = true;
     if (shared::Mission_controller::MissionActive) CallMissionHud("ShowMissionMainPanel_fromGarage");
 }
@@ -97,22 +96,22 @@ void Garage_controller::button_tuning_exit_to_upgrademenu()
 void Garage_controller::button_setting_enter()
 {
     PlayClick();
-    Show(ui_settingpanel, true);
+    engine::SetActive(ui_settingpanel, true);
 }
 void Garage_controller::button_setting_exit()
 {
     PlayClick();
-    Show(ui_settingpanel, false);
+    engine::SetActive(ui_settingpanel, false);
 }
 void Garage_controller::button_shop_enter()
 {
     PlayClick();
-    Show(ui_shoppanel, true);
+    engine::SetActive(ui_shoppanel, true);
 }
 void Garage_controller::button_shop_exit()
 {
     PlayClick();
-    Show(ui_shoppanel, false);
+    engine::SetActive(ui_shoppanel, false);
 }
 void Garage_controller::button_shop_clicksound()
 {

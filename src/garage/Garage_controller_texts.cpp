@@ -2,8 +2,8 @@
 // Russian and English.
 #include "garage/Garage_controller.h"
 
-#include "platform/engine/GameObject.h"
 #include "garage/SceneRefs.h"
+#include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Quality.h"
 
@@ -73,7 +73,7 @@ void Garage_controller::ApplySettings()
     if (game_quality != 1 && game_quality != 2) return; // an unknown choice changes nothing
     const bool high = game_quality == 1;
     render::Quality::setLevel(high ? 1 : 0); // shadows and the post-process pass follow the level
-    garage::Show(post_process, high);
+    engine::SetActive(post_process, high);
     // Low quality also draws the town less far, which phones with small GPUs need most.
     if (main_camera)
         if (auto* cam = main_camera->getComponent<render::Camera>())

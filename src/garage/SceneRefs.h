@@ -12,10 +12,6 @@
 namespace garage
 {
 
-inline void Show(const engine::Ref<engine::GameObject>& o, bool on)
-{
-    if (o) o->setActive(on);
-}
 inline bool Shown(const engine::Ref<engine::GameObject>& o)
 {
     return o && o->activeSelf();

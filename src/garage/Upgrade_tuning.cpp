@@ -2,20 +2,19 @@
 // The tuning screen's refresh and buttons are in Upgrade_tuning_screen.cpp.
 #include "garage/Upgrade_tuning.h"
 
-#include "state/SavedKeys.h"
+#include "garage/Garage_controller.h"
+#include "garage/SceneRefs.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
-#include "garage/Garage_controller.h"
-#include "garage/SceneRefs.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Material.h"
+#include "state/SavedKeys.h"
 
 #include <algorithm>
 #include <cmath>
 
 using engine::PlayerPrefs;
-using garage::Show;
 
 namespace
 {
@@ -188,7 +187,7 @@ void Upgrade_tuning::AssignSpoiler()
     my_spoiler = std::clamp(my_spoiler, 1, 4);
     for (int s = 0; s < 3; ++s)
     {
-        Show(game_car_spoiler[s], my_spoiler == s + 2);
-        Show(garage_car_spoiler[s], my_spoiler == s + 2);
+        engine::SetActive(game_car_spoiler[s], my_spoiler == s + 2);
+        engine::SetActive(garage_car_spoiler[s], my_spoiler == s + 2);
     }
 }

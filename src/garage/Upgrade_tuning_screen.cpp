@@ -14,7 +14,6 @@
 
 using engine::PlayerPrefs;
 using garage::SetText;
-using garage::Show;
 
 namespace
 {
@@ -77,30 +76,30 @@ void Upgrade_tuning::InsertAllParametrs()
         {
             const bool chosen = set == my_wheels;
             for (const GameObjectRef& wheel : game_wheel[set - 1])
-                Show(wheel, chosen);
-            Show(garage_group_wheels[set - 1], chosen);
-            Show(Button_select_wheel[set - 1], !chosen);
-            Show(Image_ok_corner_wheel[set - 1], chosen);
+                engine::SetActive(wheel, chosen);
+            engine::SetActive(garage_group_wheels[set - 1], chosen);
+            engine::SetActive(Button_select_wheel[set - 1], !chosen);
+            engine::SetActive(Image_ok_corner_wheel[set - 1], chosen);
         }
     for (int set = 3; set <= 6; ++set)
     {
-        Show(Image_block_corner_wheel[set - 1], WheelLocked(set));
-        if (WheelLocked(set)) Show(Button_select_wheel[set - 1], false);
+        engine::SetActive(Image_block_corner_wheel[set - 1], WheelLocked(set));
+        if (WheelLocked(set)) engine::SetActive(Button_select_wheel[set - 1], false);
     }
     SetText(text_wheel_select[0], select_text_multilang);
     for (int set = 2; set <= 6; ++set)
     {
-        Show(panel_cost_in_wheel[set - 1], !WheelOwned(set));
+        engine::SetActive(panel_cost_in_wheel[set - 1], !WheelOwned(set));
         SetText(text_wheel_select[set - 1], WheelOwned(set) ? select_text_multilang : std::string());
     }
 
     if (my_color >= 1 && my_color <= 5)
         for (int c = 1; c <= 4; ++c)
         {
-            Show(Button_select_color[c - 1], c != my_color);
-            Show(Image_ok_corner_color[c - 1], c == my_color);
+            engine::SetActive(Button_select_color[c - 1], c != my_color);
+            engine::SetActive(Image_ok_corner_color[c - 1], c == my_color);
         }
-    Show(Button_select_colorrandom, true); // the random colour can always be drawn again
+    engine::SetActive(Button_select_colorrandom, true); // the random colour can always be drawn again
     for (const TextRef& price : text_cost_moneys_color)
         SetText(price, std::to_string(cost_all_colors));
     SetText(text_cost_moneys_colorrandom, std::to_string(cost_all_colors));
@@ -112,8 +111,8 @@ void Upgrade_tuning::InsertAllParametrs()
     if (my_tinted >= 1 && my_tinted <= 3)
         for (int i = 0; i < 3; ++i)
         {
-            Show(*tintButtons[i], i + 1 != my_tinted);
-            Show(*tintMarks[i], i + 1 == my_tinted);
+            engine::SetActive(*tintButtons[i], i + 1 != my_tinted);
+            engine::SetActive(*tintMarks[i], i + 1 == my_tinted);
         }
     for (const TextRef* price :
          {&text_cost_moneys_tinted0, &text_cost_moneys_tinted50, &text_cost_moneys_tinted90})
@@ -126,8 +125,8 @@ void Upgrade_tuning::InsertAllParametrs()
     if (my_suspension >= 1 && my_suspension <= 3)
         for (int i = 0; i < 3; ++i)
         {
-            Show(*rideButtons[i], i + 1 != my_suspension);
-            Show(*rideMarks[i], i + 1 == my_suspension);
+            engine::SetActive(*rideButtons[i], i + 1 != my_suspension);
+            engine::SetActive(*rideMarks[i], i + 1 == my_suspension);
         }
     for (const TextRef* price :
          {&text_cost_moneys_suspens_neutral, &text_cost_moneys_suspens_down, &text_cost_moneys_suspens_up})
@@ -135,22 +134,22 @@ void Upgrade_tuning::InsertAllParametrs()
 
     if (my_spoiler >= 1 && my_spoiler <= 4)
     {
-        Show(Button_select_nospoiler, my_spoiler != 1);
-        Show(Image_ok_corner_nospoiler, my_spoiler == 1);
+        engine::SetActive(Button_select_nospoiler, my_spoiler != 1);
+        engine::SetActive(Image_ok_corner_nospoiler, my_spoiler == 1);
         for (int s = 1; s <= 3; ++s)
         {
-            Show(Button_select_spoiler[s - 1], my_spoiler != s + 1);
-            Show(Image_ok_corner_spoiler[s - 1], my_spoiler == s + 1);
+            engine::SetActive(Button_select_spoiler[s - 1], my_spoiler != s + 1);
+            engine::SetActive(Image_ok_corner_spoiler[s - 1], my_spoiler == s + 1);
         }
     }
     for (int s = 2; s <= 3; ++s)
     {
-        Show(Image_block_corner_spoiler[s - 1], SpoilerLocked(s));
-        if (SpoilerLocked(s)) Show(Button_select_spoiler[s - 1], false);
+        engine::SetActive(Image_block_corner_spoiler[s - 1], SpoilerLocked(s));
+        if (SpoilerLocked(s)) engine::SetActive(Button_select_spoiler[s - 1], false);
     }
     for (int s = 1; s <= 3; ++s)
     {
-        Show(panel_cost_in_spoiler[s - 1], !SpoilerOwned(s));
+        engine::SetActive(panel_cost_in_spoiler[s - 1], !SpoilerOwned(s));
         SetText(text_spoiler_select[s - 1], SpoilerOwned(s) ? select_text_multilang : std::string());
     }
 }
@@ -168,7 +167,7 @@ void Upgrade_tuning::SelectTab(int tab)
                                 &text_change_suspens, &text_change_spoiler};
     for (int i = 0; i < 5; ++i)
     {
-        Show(*pages[i], i == tab);
+        engine::SetActive(*pages[i], i == tab);
         const engine::Color c = i == tab ? kWhite : gray_color_buttonspanels;
         if (*icons[i]) (*icons[i])->color = c;
         garage::SetColor(*labels[i], c);

@@ -183,11 +183,6 @@ engine::Vector3 GameControl::ClosedPose()
     return {-90, 0, 0};
 }
 
-void GameControl::Show(const GameObjectRef& o, bool shown)
-{
-    if (engine::GameObject* g = o.get(); g && g->activeSelf() != shown) g->setActive(shown);
-}
-
 void GameControl::TurnTowards(int part, const engine::Vector3& euler, float speed)
 {
     engine::GameObject* o = partObject(part).get();
@@ -247,7 +242,7 @@ void GameControl::Update()
     if (active_open_elements && !driving)
         ButtonDisplay();
     else
-        Show(button_open_carElements, false);
+        engine::SetActive(button_open_carElements, false);
     if (close_all_elements) CloseAll();
     if (open_element) PartMovement();
 }
@@ -263,22 +258,22 @@ void GameControl::ButtonDisplay()
     const int zone = opencar_trigger_control;
     if (zone == 6)
     {
-        Show(button_open_carElements, false);
+        engine::SetActive(button_open_carElements, false);
         for (int part = 1; part <= 5; ++part)
-            Show(triggerObject(part), false);
+            engine::SetActive(triggerObject(part), false);
     }
     else if (zone == 0)
     {
-        Show(button_open_carElements, false);
+        engine::SetActive(button_open_carElements, false);
         for (int part = 1; part <= 5; ++part)
-            Show(triggerObject(part), true);
+            engine::SetActive(triggerObject(part), true);
         if (openbut_text) openbut_text->text.clear();
     }
     else if (zone >= 1 && zone <= 5 && !open_element)
     {
-        Show(button_open_carElements, true);
+        engine::SetActive(button_open_carElements, true);
         for (int part = 1; part <= 5; ++part)
-            Show(triggerObject(part), part == zone);
+            engine::SetActive(triggerObject(part), part == zone);
         const bool open = partOpen(zone);
         openclose = !open;
         if (openbut_text) openbut_text->text = OpenButtonLabel(zone, open, russian());
@@ -287,7 +282,7 @@ void GameControl::ButtonDisplay()
 
 void GameControl::CloseAll()
 {
-    Show(button_open_carElements, false);
+    engine::SetActive(button_open_carElements, false);
     close_all_elements_timer -= engine::Time::deltaTime();
     for (int part = 1; part <= 5; ++part)
         if (partOpen(part)) TurnTowards(part, ClosedPose(), kCloseAllSpeed);
@@ -301,7 +296,7 @@ void GameControl::CloseAll()
 
 void GameControl::PartMovement()
 {
-    Show(button_open_carElements, false);
+    engine::SetActive(button_open_carElements, false);
     open_element_timer -= engine::Time::deltaTime();
     const int zone = opencar_trigger_control;
     if (zone >= 1 && zone <= 5)
@@ -316,7 +311,7 @@ void GameControl::PartMovement()
     {
         // The button comes back only where it may show at all: never in the car, during a
         // close-all, or with the camera away from the car.
-        Show(button_open_carElements, active_open_elements && !driving && !close_all_elements);
+        engine::SetActive(button_open_carElements, active_open_elements && !driving && !close_all_elements);
         setPartOpen(current_trigger, !partOpen(current_trigger));
         open_element = false;
     }

@@ -111,6 +111,5 @@ private:
     void CloseAll();
     void PartMovement();
     void setPartOpen(int part, bool open);
-    static void Show(const GameObjectRef& o, bool shown);
     void TurnTowards(int part, const engine::Vector3& euler, float speed);
 };

@@ -7,8 +7,6 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "state/SavedKeys.h"
-#include "state/SavedState.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/GameObject.h"
@@ -19,6 +17,8 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Utf8.h"
+#include "state/SavedKeys.h"
+#include "state/SavedState.h"
 
 #include <algorithm>
 
@@ -43,10 +43,6 @@ bool SpeaksRussianFirst(const std::string& code)
     return code == "ru" || code == "be" || code == "ro" || code == "uk";
 }
 
-void Show(const engine::Ref<engine::GameObject>& o, bool on)
-{
-    if (o && o->activeSelf() != on) o->setActive(on);
-}
 void SetText(const engine::Ref<ui::Text>& t, const std::string& s)
 {
     if (t) t->text = s;
@@ -141,7 +137,7 @@ void Start_game::Start()
     cam_move_timer = 0.0f;
     if (Main_camera && camera_default_point0)
         Main_camera->transform().setPosition(camera_default_point0->transform().position());
-    Show(input_error_text, false);
+    engine::SetActive(input_error_text, false);
     if (name_field) name_field->characterLimit = kNameCharacterLimit;
 }
 
@@ -210,7 +206,7 @@ void Start_game::Update()
 
     if (input_error)
     {
-        Show(input_error_text, true);
+        engine::SetActive(input_error_text, true);
         input_error_timer += dt;
         if (input_error_timer > 0.1f)
         {
@@ -219,7 +215,7 @@ void Start_game::Update()
             input_error_text_a = std::clamp(input_error_text_a - 0.6f * dt, 0.0f, 1.0f);
             if (input_error_text_a <= 0.0f)
             {
-                Show(input_error_text, false);
+                engine::SetActive(input_error_text, false);
                 input_error = false;
             }
         }
@@ -228,21 +224,21 @@ void Start_game::Update()
     if (main_menu)
     {
         DriftCamera(dt);
-        Show(UI_main_start, !warning_new_game);
-        Show(UI_warning_save_start, warning_new_game);
-        Show(UI_choose_character, false);
-        Show(UI_choose_character_name, false);
-        Show(MainCharacter_man, false);
-        Show(MainCharacter_woman, false);
+        engine::SetActive(UI_main_start, !warning_new_game);
+        engine::SetActive(UI_warning_save_start, warning_new_game);
+        engine::SetActive(UI_choose_character, false);
+        engine::SetActive(UI_choose_character_name, false);
+        engine::SetActive(MainCharacter_man, false);
+        engine::SetActive(MainCharacter_woman, false);
     }
     if (choose_menu)
     {
-        Show(UI_main_start, false);
-        Show(UI_warning_save_start, false);
-        Show(UI_choose_character, true);
-        Show(UI_choose_character_name, false);
-        Show(MainCharacter_man, true);
-        Show(MainCharacter_woman, true);
+        engine::SetActive(UI_main_start, false);
+        engine::SetActive(UI_warning_save_start, false);
+        engine::SetActive(UI_choose_character, true);
+        engine::SetActive(UI_choose_character_name, false);
+        engine::SetActive(MainCharacter_man, true);
+        engine::SetActive(MainCharacter_woman, true);
         if (Main_camera && camera_choosemenu_point)
         {
             if (!choose_man && !choose_woman)
@@ -252,12 +248,12 @@ void Start_game::Update()
     }
     if (choose_menu_selected)
     {
-        Show(UI_main_start, false);
-        Show(UI_warning_save_start, false);
-        Show(UI_choose_character, false);
-        Show(UI_choose_character_name, true);
-        Show(MainCharacter_man, true);
-        Show(MainCharacter_woman, true);
+        engine::SetActive(UI_main_start, false);
+        engine::SetActive(UI_warning_save_start, false);
+        engine::SetActive(UI_choose_character, false);
+        engine::SetActive(UI_choose_character_name, true);
+        engine::SetActive(MainCharacter_man, true);
+        engine::SetActive(MainCharacter_woman, true);
     }
 
     auto fly = [&](bool& flag, const GameObjectRef& point, float speed)

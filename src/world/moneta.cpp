@@ -1,7 +1,7 @@
 #include "world/moneta.h"
 
-#include "state/SavedKeys.h"
 #include "garage/Garage_controller.h"
+#include "state/SavedKeys.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/engine/Application.h"
@@ -16,11 +16,6 @@ using engine::PlayerPrefs;
 
 namespace
 {
-void Show(const engine::Ref<engine::GameObject>& o, bool on)
-{
-    if (o) o->setActive(on);
-}
-
 // A car with a traffic driver (switched on or not) is a town car, never the player's.
 bool IsTraffic(const physics::Collider& c)
 {
@@ -56,10 +51,10 @@ void moneta::Awake()
 
 void moneta::HideAll()
 {
-    Show(goldpartmodel, false);
-    Show(moneymodel, false);
-    Show(moneyLight, false);
-    Show(goldpartLight, false);
+    engine::SetActive(goldpartmodel, false);
+    engine::SetActive(moneymodel, false);
+    engine::SetActive(moneyLight, false);
+    engine::SetActive(goldpartLight, false);
 }
 
 bool moneta::garageOpen()
@@ -90,10 +85,10 @@ engine::Routine moneta::Check_cam_distance()
             }
             myAnim->setEnabled(near);
         }
-        Show(moneymodel, near && money_change);
-        Show(moneyLight, near && money_change);
-        Show(goldpartmodel, near && crystal_change);
-        Show(goldpartLight, near && crystal_change);
+        engine::SetActive(moneymodel, near && money_change);
+        engine::SetActive(moneyLight, near && money_change);
+        engine::SetActive(goldpartmodel, near && crystal_change);
+        engine::SetActive(goldpartLight, near && crystal_change);
         shown_ = near;
     }
 }

@@ -26,13 +26,7 @@ struct Played
 inline Played Play(const std::string& script, engine::SceneBuilder scene0)
 {
     const std::string dir = testing_support::FreshDir("runner");
-    engine::AppConfig c;
-    c.headless = true;
-    c.dataDir = dir;
-    c.seed = 3;
-    c.seedGiven = true;
-    c.quietLog = true;
-    engine::Application::Start(c);
+    engine::Application::Start(engine::AppConfig::Headless(dir, 3));
     ui::StartService();
     engine::Application::RegisterScene(0, std::move(scene0));
     std::ostringstream out;

@@ -33,13 +33,7 @@ struct TestApp
                      uint64_t seed = 1)
     {
         dataDir = FreshDir(label);
-        engine::AppConfig c;
-        c.headless = true;
-        c.dataDir = dataDir;
-        c.seed = seed;
-        c.seedGiven = true;
-        c.quietLog = true;
-        engine::Application::Start(c);
+        engine::Application::Start(engine::AppConfig::Headless(dataDir, seed));
         engine::Application::RegisterScene(
             0, build ? build : [](engine::Scene&) {});
         engine::Application::LoadSceneNow(0);

@@ -28,12 +28,8 @@ namespace testing_support
 // A windowed run of that size with one seed and a quiet log, its saves in dataDir.
 inline engine::AppConfig WindowConfig(const std::string& dataDir, int width, int height)
 {
-    engine::AppConfig c;
-    c.headless = false;
-    c.dataDir = dataDir;
-    c.seed = 1;
-    c.seedGiven = true;
-    c.quietLog = true;
+    engine::AppConfig c = engine::AppConfig::Headless(dataDir);
+    c.headless = false; // the test run as ever, only with a window
     c.windowWidth = width;
     c.windowHeight = height;
     return c;

@@ -53,6 +53,18 @@ std::string Application::ResolveDataDir(const std::string& flag)
     return "./kelmirad-data";
 }
 
+AppConfig AppConfig::Headless(std::string dataDir, uint64_t seed)
+{
+    // the same seed gives the same run, and the log stays in its file so test output stays readable
+    AppConfig c;
+    c.headless = true;
+    c.dataDir = std::move(dataDir);
+    c.seed = seed;
+    c.seedGiven = true;
+    c.quietLog = true;
+    return c;
+}
+
 void Application::Start(const AppConfig& config)
 {
     AppState& s = State();
@@ -125,8 +137,7 @@ void Application::LoadSceneNow(int buildIndex)
         // the scene that is playing stays: tearing it down first would leave no world at all;
         // with none playing yet an empty one is shown, so the window keeps drawing at its pace
         Debug::LogError("no scene with build index " + std::to_string(buildIndex));
-        if (s.scene)
-            return;
+        if (s.scene) return;
     }
     s.scene.reset(); // the old scene's components hear OnDestroy first
     s.scene = std::make_unique<Scene>(buildIndex);

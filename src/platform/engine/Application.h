@@ -33,6 +33,8 @@ struct AppConfig
     bool offline = false;      // --offline: no network for web requests and the ad networks
     std::string script;        // --script FILE
     std::string dumpSoundsDir; // --dump-sounds DIR
+
+    static AppConfig Headless(std::string dataDir, uint64_t seed = 1); // no window, this seed, a quiet log
 };
 
 // Something that lives for the whole run and hooks into the frame: the window, the sound

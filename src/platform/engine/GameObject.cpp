@@ -27,6 +27,17 @@ std::string GameObject::path() const
     return p;
 }
 
+GameObject* GameObject::findDescendant(std::string_view name) const
+{
+    // each child is tried before its own children, so a name near the top wins over a deeper one
+    for (Transform* c : transform_.children())
+    {
+        if (c->gameObject().name() == name) return &c->gameObject();
+        if (GameObject* g = c->gameObject().findDescendant(name)) return g;
+    }
+    return nullptr;
+}
+
 void GameObject::setActive(bool active)
 {
     if (activeSelf_ == active) return;
@@ -74,6 +85,11 @@ Component* GameObject::componentByType(std::string_view typeName) const
     for (const auto& c : components_)
         if (!c->destroying_ && c->typeName() == typeName) return c.get();
     return nullptr;
+}
+
+void SetActive(const Ref<GameObject>& object, bool active)
+{
+    if (GameObject* o = object.get()) o->setActive(active); // setActive itself skips an unchanged flag
 }
 
 } // namespace engine

@@ -27,7 +27,8 @@ public:
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer; }
     void setLayerRecursively(int layer);
-    std::string path() const; // "root/child/this"
+    std::string path() const;                                // "root/child/this"
+    GameObject* findDescendant(std::string_view name) const; // below this one, never itself; active or not
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -109,5 +110,7 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+void SetActive(const Ref<GameObject>& object, bool active); // shows or hides; skips a missing one
 
 } // namespace engine

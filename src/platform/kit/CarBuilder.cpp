@@ -17,17 +17,6 @@ namespace kit
 {
 namespace
 {
-engine::GameObject* Part(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
-                         std::shared_ptr<render::Mesh> mesh, std::shared_ptr<render::Material> material,
-                         engine::Vector3 position, engine::Vector3 euler = engine::Vector3(0.0f))
-{
-    engine::GameObject* o = scene.createObject(name, &parent.transform());
-    o->transform().setLocalPosition(position);
-    o->transform().setLocalEulerAngles(euler);
-    o->addComponent<render::MeshRenderer>(std::move(mesh), std::move(material));
-    return o;
-}
-
 std::shared_ptr<render::Material> Mat(const std::string& name, engine::Color c, float smooth = 0.25f)
 {
     auto m = render::Material::Create(name, c);
@@ -63,8 +52,9 @@ void AddWheels(engine::Scene& scene, engine::GameObject& car, float mass, float 
         // onto the axle.
         engine::GameObject* model = scene.createObject(CarController::kModelNames[i], &car.transform());
         model->transform().setLocalPosition(at - engine::Vector3(0, suspension * 0.5f, 0));
-        Part(scene, *model, "Tyre", tyreMesh, tyre, {0, 0, 0}, {0, 0, 90});
-        Part(scene, *model, "Rim", rimMesh, rim, {right ? 0.01f : -0.01f, 0, 0}, {0, 0, 90});
+        render::CreateMeshChild(scene, *model, "Tyre", tyreMesh, tyre, {0, 0, 0}, {0, 0, 90});
+        render::CreateMeshChild(scene, *model, "Rim", rimMesh, rim, {right ? 0.01f : -0.01f, 0, 0},
+                                {0, 0, 90});
     }
 }
 } // namespace
@@ -96,22 +86,26 @@ engine::GameObject* BuildCar(engine::Scene& scene, const CarSpec& spec)
     auto tail = Mat("tail", {0.8f, 0.05f, 0.05f, 1.0f});
     tail->setEmission({0.5f, 0.02f, 0.02f, 1.0f});
     engine::GameObject* bodyModel = scene.createObject("Body", &car->transform());
-    Part(scene, *bodyModel, "Lower", render::Mesh::Box({w, beltLine - floor, l}), paint,
-         {0, (floor + beltLine) * 0.5f, 0});
-    Part(scene, *bodyModel, "Cabin", render::Mesh::Box({w * 0.84f, (h - beltLine) * 0.92f, l * 0.48f}), glass,
-         {0, beltLine + (h - beltLine) * 0.46f, -l * 0.06f});
-    Part(scene, *bodyModel, "Roof", render::Mesh::Box({w * 0.86f, (h - beltLine) * 0.12f, l * 0.46f}), paint,
-         {0, h - (h - beltLine) * 0.06f, -l * 0.07f});
-    Part(scene, *bodyModel, "Bumper_front", render::Mesh::Box({w * 1.01f, 0.14f, 0.12f}), dark,
-         {0, floor + 0.1f, l * 0.5f});
-    Part(scene, *bodyModel, "Bumper_back", render::Mesh::Box({w * 1.01f, 0.14f, 0.12f}), dark,
-         {0, floor + 0.1f, -l * 0.5f});
+    render::CreateMeshChild(scene, *bodyModel, "Lower", render::Mesh::Box({w, beltLine - floor, l}), paint,
+                            {0, (floor + beltLine) * 0.5f, 0});
+    render::CreateMeshChild(scene, *bodyModel, "Cabin",
+                            render::Mesh::Box({w * 0.84f, (h - beltLine) * 0.92f, l * 0.48f}), glass,
+                            {0, beltLine + (h - beltLine) * 0.46f, -l * 0.06f});
+    render::CreateMeshChild(scene, *bodyModel, "Roof",
+                            render::Mesh::Box({w * 0.86f, (h - beltLine) * 0.12f, l * 0.46f}), paint,
+                            {0, h - (h - beltLine) * 0.06f, -l * 0.07f});
+    render::CreateMeshChild(scene, *bodyModel, "Bumper_front", render::Mesh::Box({w * 1.01f, 0.14f, 0.12f}),
+                            dark, {0, floor + 0.1f, l * 0.5f});
+    render::CreateMeshChild(scene, *bodyModel, "Bumper_back", render::Mesh::Box({w * 1.01f, 0.14f, 0.12f}),
+                            dark, {0, floor + 0.1f, -l * 0.5f});
     for (float side : {-1.0f, 1.0f})
     {
-        Part(scene, *bodyModel, side < 0 ? "Lamp_L" : "Lamp_R", render::Mesh::Box({0.3f, 0.12f, 0.04f}), lamp,
-             {side * w * 0.34f, beltLine - 0.12f, l * 0.5f + 0.01f});
-        Part(scene, *bodyModel, side < 0 ? "Tail_L" : "Tail_R", render::Mesh::Box({0.3f, 0.1f, 0.04f}), tail,
-             {side * w * 0.36f, beltLine - 0.1f, -l * 0.5f - 0.01f});
+        render::CreateMeshChild(scene, *bodyModel, side < 0 ? "Lamp_L" : "Lamp_R",
+                                render::Mesh::Box({0.3f, 0.12f, 0.04f}), lamp,
+                                {side * w * 0.34f, beltLine - 0.12f, l * 0.5f + 0.01f});
+        render::CreateMeshChild(scene, *bodyModel, side < 0 ? "Tail_L" : "Tail_R",
+                                render::Mesh::Box({0.3f, 0.1f, 0.04f}), tail,
+                                {side * w * 0.36f, beltLine - 0.1f, -l * 0.5f - 0.01f});
     }
 
     AddWheels(scene, *car, spec.mass, spec.wheelRadius, spec.wheelBase, spec.track, spec.suspensionDistance,

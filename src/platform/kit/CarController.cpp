@@ -21,16 +21,6 @@ namespace
 constexpr float kHorsepower = 735.5f; // watts per metric horsepower
 constexpr float kLowSpeedPull = 7.0f; // m/s below which the pull is held at its launch value
 
-engine::GameObject* FindDescendant(engine::Transform& t, std::string_view name)
-{
-    for (engine::Transform* c : t.children())
-    {
-        if (c->gameObject().name() == name) return &c->gameObject();
-        if (engine::GameObject* g = FindDescendant(*c, name)) return g;
-    }
-    return nullptr;
-}
-
 float Axis(ui::Key plus1, ui::Key plus2, ui::Key minus1, ui::Key minus2)
 {
     using ui::Input;
@@ -71,7 +61,7 @@ void CarController::findParts()
                         wheels[i] = w;
                         break;
                     }
-        if (!wheelModels[i]) wheelModels[i] = FindDescendant(transform(), kModelNames[i]);
+        if (!wheelModels[i]) wheelModels[i] = gameObject().findDescendant(kModelNames[i]);
     }
 }
 
@@ -318,8 +308,7 @@ void CarController::stabilise()
         const float yaw = engine::EulerAngles(transform().rotation()).y;
         transform().setPositionAndRotation(transform().position() + engine::Vector3(0, 1.2f, 0),
                                            engine::Euler(0.0f, yaw, 0.0f));
-        rb->setVelocity(engine::Vector3(0.0f));
-        rb->setAngularVelocity(engine::Vector3(0.0f));
+        physics::SettleBody(gameObject());
     }
 }
 

@@ -34,13 +34,9 @@ void CarDisplay::Update()
                 if (engine::GameObject* t = cam->target()) c = t->getComponent<CarController>();
     const float kmh = c ? c->speedKmh() : 0.0f;
     const bool driving = link.isDriving();
-    if (panel && panel->activeSelf() != driving) panel->setActive(driving);
+    engine::SetActive(panel, driving);
     if (speedText) speedText->text = SpeedLabel(kmh, link.russian());
-    if (getOutButton)
-    {
-        const bool offered = GetOutOffered(kmh, link.leavingAllowed());
-        if (getOutButton->activeSelf() != offered) getOutButton->setActive(offered);
-    }
+    if (getOutButton) engine::SetActive(getOutButton, GetOutOffered(kmh, link.leavingAllowed()));
 }
 
 } // namespace kit

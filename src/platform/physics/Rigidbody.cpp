@@ -294,4 +294,13 @@ void Rigidbody::wakeUp()
     if (btRigidBody* r = Live(body_)) r->activate(true);
 }
 
+void SettleBody(engine::GameObject& object)
+{
+    if (auto* body = object.getComponent<Rigidbody>(); body && !body->isKinematic())
+    {
+        body->setVelocity(engine::Vector3(0.0f));
+        body->setAngularVelocity(engine::Vector3(0.0f));
+    }
+}
+
 } // namespace physics

@@ -87,4 +87,8 @@ private:
     Body* body_ = nullptr;
 };
 
+// After a teleport (setting the transform, which wakes the body): the speed of a fall would carry
+// a placed player or car straight on through the ground it was lifted onto.
+void SettleBody(engine::GameObject& object); // its dynamic body at rest, awake; kinematic ones untouched
+
 } // namespace physics

@@ -1,6 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
 
@@ -96,6 +97,17 @@ void MeshRenderer::OnDestroy()
     RenderWorld::remove(w->renderers, this);
     if (static_) w->staticChanged();
     registered_ = false;
+}
+
+engine::GameObject* CreateMeshChild(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                                    std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
+                                    const engine::Vector3& position, const engine::Vector3& euler)
+{
+    engine::GameObject* o = scene.createObject(name, &parent.transform());
+    o->transform().setLocalPosition(position);
+    o->transform().setLocalEulerAngles(euler);
+    o->addComponent<MeshRenderer>(std::move(mesh), std::move(material));
+    return o;
 }
 
 } // namespace render

@@ -8,7 +8,14 @@
 #include "platform/render/Mesh.h"
 
 #include <memory>
+#include <string>
 #include <vector>
+
+namespace engine
+{
+class GameObject;
+class Scene;
+} // namespace engine
 
 namespace render
 {
@@ -48,5 +55,11 @@ private:
     bool static_ = false;
     bool registered_ = false;
 };
+
+// A named child of parent at a local pose (euler in degrees), drawn with one mesh and material.
+engine::GameObject* CreateMeshChild(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                                    std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
+                                    const engine::Vector3& position = {0, 0, 0},
+                                    const engine::Vector3& euler = {0, 0, 0});
 
 } // namespace render

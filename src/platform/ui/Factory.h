@@ -27,12 +27,14 @@ namespace theme
 {
 inline constexpr Color kPanel{0.08f, 0.10f, 0.15f, 0.86f};
 inline constexpr Color kPanelLight{0.18f, 0.21f, 0.29f, 0.92f};
+inline constexpr Color kPanelSolid{0.08f, 0.10f, 0.15f, 1.0f}; // opaque: bar tracks and lamp slots in a panel
 inline constexpr Color kAccent{0.20f, 0.60f, 1.00f, 1.0f};
 inline constexpr Color kGold{1.00f, 0.76f, 0.20f, 1.0f};
 inline constexpr Color kGood{0.26f, 0.80f, 0.45f, 1.0f};
 inline constexpr Color kDanger{0.93f, 0.30f, 0.30f, 1.0f};
 inline constexpr Color kText{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color kTextDim{0.78f, 0.81f, 0.88f, 1.0f};
+inline constexpr Color kTextFaint{0.62f, 0.66f, 0.74f, 1.0f}; // quiet headings over a row of choices
 } // namespace theme
 
 engine::GameObject* CreateCanvas(engine::Scene& scene, const std::string& name, int sortingOrder = 0,

@@ -2,6 +2,7 @@
 // part-found panel, the death banner's words and the black overlay over the HUD.
 #include "scenes/garage/GarageSceneParts.h"
 
+#include "garage/Garage_controller.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "garage/Garage_controller.h"
@@ -21,13 +22,13 @@ void BuildHudPart(Wiring& w, engine::GameObject& hud, const town::HudSlots* slot
     {
         engine::GameObject* panel = plate;
         if (!panel)
-            panel =
-                &ui::CreatePanel(hud, panelName, {1, 1}, {-220, y}, {300, height}, look::kPanel, height / 2)
-                     ->gameObject();
+            panel = &ui::CreatePanel(hud, panelName, {1, 1}, {-220, y}, {300, height}, ui::theme::kPanel,
+                                     height / 2)
+                         ->gameObject();
         ui::CreateIcon(*panel, std::string(textName) + "_icon", icon, {0, 0.5f}, {10, 0},
-                       {height * 0.78f, height * 0.78f}, look::kGold);
+                       {height * 0.78f, height * 0.78f}, ui::theme::kGold);
         return Label(*panel, textName, "0", {1, 0.5f}, {-22, 0}, {300 - height - 30, height * 0.86f},
-                     height * 0.66f, ui::Align::MiddleRight, look::kLight, true);
+                     height * 0.66f, ui::Align::MiddleRight, ui::theme::kText, true);
     };
     g.text_money_ingame = counter(slots ? slots->counterMoney : nullptr, "Counter_money", "text_money_ingame",
                                   ui::Icon::Coin, -36, 64);
@@ -38,10 +39,10 @@ void BuildHudPart(Wiring& w, engine::GameObject& hud, const town::HudSlots* slot
 
     // the garage button, top-right above the counters
     ui::Button* garage = ui::CreateIconButton(buttons, "button_garage_enter", ui::Icon::Garage, {1, 1},
-                                              {-36, -36}, 150, look::kAccent);
+                                              {-36, -36}, 150, ui::theme::kAccent);
     garage->callOnClick(g, "button_garage_enter");
     ui::Text* label = Label(garage->gameObject(), "text_garage_button", "", {0.5f, 0}, {0, -46}, {200, 44},
-                            32, ui::Align::MiddleCenter, look::kLight, true);
+                            32, ui::Align::MiddleCenter, ui::theme::kText, true);
     label->shadow = true;
     g.text_garage_button = label;
 
@@ -51,7 +52,7 @@ void BuildHudPart(Wiring& w, engine::GameObject& hud, const town::HudSlots* slot
     // the part-found panel, over the town for 5 s
     ui::Image* found = ui::CreatePanel(overlays, "ui_panel_find_drop", {0.5f, 0.5f}, {0, 150}, {560, 420},
                                        {0.07f, 0.09f, 0.13f, 0.92f}, 40);
-    found->outlineColor = look::kGold;
+    found->outlineColor = ui::theme::kGold;
     found->outlineWidth = 5;
     found->raycastTarget = false;
     ui::Image* glow = ui::CreatePanel(found->gameObject(), "drop_glow", {0.5f, 1}, {0, -26}, {260, 260},
@@ -65,7 +66,7 @@ void BuildHudPart(Wiring& w, engine::GameObject& hud, const town::HudSlots* slot
     picture->raycastTarget = false;
     g.image_drop_panel = picture;
     g.text_drop_unlock = Label(found->gameObject(), "text_drop_unlock", "", {0.5f, 0}, {0, 30}, {500, 100},
-                               60, ui::Align::MiddleCenter, look::kGold, true);
+                               60, ui::Align::MiddleCenter, ui::theme::kGold, true);
     g.ui_panel_find_drop = &found->gameObject();
     found->gameObject().setActive(false);
 

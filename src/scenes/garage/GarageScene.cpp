@@ -2,12 +2,12 @@
 // garage screen, the showroom, and the player's car's wheels, spoilers and colliders wired in.
 #include "scenes/garage/GarageScene.h"
 
+#include "garage/Garage_controller.h"
+#include "garage/Upgrade_tuning.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Clips.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
-#include "garage/Garage_controller.h"
-#include "garage/Upgrade_tuning.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PostProcess.h"
@@ -58,7 +58,7 @@ GameObject* Build(engine::Scene& scene, const GarageSceneRefs& refs)
     garage->main_camera = mainCamera;
     garage->main_car = car;
     tuning->main_game_car = car;
-    if (GameObject* missions = FindUnder(*hud, "MissionsUI"))
+    if (GameObject* missions = hud->findDescendant("MissionsUI"))
         garage->ui_missions = missions;
     else
         garage->ui_missions = scene.findAny("MissionsUI");
@@ -75,9 +75,10 @@ GameObject* Build(engine::Scene& scene, const GarageSceneRefs& refs)
         const char* corners[4] = {"FL", "FR", "BL", "BR"};
         for (int set = 1; set <= 6; ++set)
             for (int k = 0; k < 4; ++k)
-                tuning->game_wheel[set - 1][k] = FindUnder(*car, templates::GameWheelName(set, corners[k]));
+                tuning->game_wheel[set - 1][k] =
+                    car->findDescendant(templates::GameWheelName(set, corners[k]));
         for (int k = 0; k < 3; ++k)
-            tuning->game_car_spoiler[k] = FindUnder(*car, templates::kGameSpoilerNames[k]);
+            tuning->game_car_spoiler[k] = car->findDescendant(templates::kGameSpoilerNames[k]);
     }
 
     using P = TuningPrices;

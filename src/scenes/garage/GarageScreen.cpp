@@ -2,10 +2,10 @@
 // cards with their lamps and prices, the settings panel, the task board and the black overlay.
 #include "scenes/garage/GarageSceneParts.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
 #include "garage/Garage_controller.h"
 #include "garage/Upgrade_tuning.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/render/Texture.h"
 
 namespace garage_scene
@@ -22,14 +22,6 @@ ui::Button* OperationButton(engine::GameObject& parent, engine::Component& targe
     if (!labelName.empty())
         if (engine::Transform* t = b->transform().find("Text")) t->gameObject().setName(labelName);
     return b;
-}
-
-engine::GameObject* FindUnder(engine::GameObject& root, const std::string& name)
-{
-    if (root.name() == name) return &root;
-    for (engine::Transform* c : root.transform().children())
-        if (engine::GameObject* o = FindUnder(c->gameObject(), name)) return o;
-    return nullptr;
 }
 
 ui::Image* PictureImage(engine::GameObject& parent, const std::string& name, const Picture& picture,
@@ -60,10 +52,11 @@ using engine::GameObject;
 ui::Text* Counter(GameObject& parent, const std::string& name, ui::Icon icon, Color iconColor, Vector2 anchor,
                   Vector2 position, float width)
 {
-    ui::Image* bg = ui::CreatePanel(parent, name + "_panel", anchor, position, {width, 86}, look::kPanel, 43);
+    ui::Image* bg =
+        ui::CreatePanel(parent, name + "_panel", anchor, position, {width, 86}, ui::theme::kPanel, 43);
     ui::CreateIcon(bg->gameObject(), name + "_icon", icon, {0, 0.5f}, {14, 0}, {60, 60}, iconColor);
     return Label(bg->gameObject(), name, "0", {1, 0.5f}, {-26, 0}, {width - 100, 70}, 46,
-                 ui::Align::MiddleRight, look::kLight, true);
+                 ui::Align::MiddleRight, ui::theme::kText, true);
 }
 
 // One of the three bars: its label, a track with the fill that the refresh scales, the value.
@@ -74,11 +67,11 @@ void Bar(Wiring& w, GameObject& parent, float y, const std::string& stem, Color 
 {
     Garage_controller& g = w.garage;
     g.*label = Label(parent, "text_feature_" + stem, "", {0, 1}, {36, y}, {300, 54}, 36,
-                     ui::Align::MiddleLeft, look::kLight, true);
+                     ui::Align::MiddleLeft, ui::theme::kText, true);
     g.*value = Label(parent, "text_feature_" + stem + "_float", "0.0", {1, 1}, {-36, y}, {140, 54}, 36,
-                     ui::Align::MiddleRight, look::kGold, true);
+                     ui::Align::MiddleRight, ui::theme::kGold, true);
     ui::Image* track = ui::CreatePanel(parent, "feature_" + stem + "_track", {0, 1}, {36, y - 62}, {468, 26},
-                                       look::kCardDark, 13);
+                                       ui::theme::kPanelSolid, 13);
     track->shadow = false;
     ui::Image* bar = ui::CreatePanel(track->gameObject(), "feature_" + stem + "_line", {0, 0.5f}, {0, 0},
                                      {468, 26}, fill, 13);
@@ -93,26 +86,26 @@ void UpgradeCard(Wiring& w, GameObject& parent, Vector2 at, bool power)
     const std::string stem = power ? "powerengine" : "maxspeed";
     const std::string shortStem = power ? "power" : "speed";
     ui::Image* card =
-        ui::CreatePanel(parent, "card_upgrade_" + stem, {1, 0.5f}, at, {600, 330}, look::kPanel, 34);
+        ui::CreatePanel(parent, "card_upgrade_" + stem, {1, 0.5f}, at, {600, 330}, ui::theme::kPanel, 34);
     GameObject& c = card->gameObject();
     ui::CreateIcon(c, "icon_upgrade_" + stem, power ? ui::Icon::Gear : ui::Icon::ArrowRight, {0, 1},
-                   {30, -26}, {64, 64}, look::kAccent);
+                   {30, -26}, {64, 64}, ui::theme::kAccent);
     (power ? g.text_upgrade_powerengine_name : g.text_upgrade_maxspeed_name) =
         Label(c, power ? "text_upgrade_powerengine_name" : "text_upgrade_maxspeed_name", "", {0, 1},
-              {110, -26}, {460, 64}, 46, ui::Align::MiddleLeft, look::kLight, true);
+              {110, -26}, {460, 64}, 46, ui::Align::MiddleLeft, ui::theme::kText, true);
     for (int i = 0; i < 6; ++i)
     {
         const std::string n = std::to_string(i + 1);
         ui::Image* slot = ui::CreatePanel(c, "lamp_" + stem + "_" + n, {0, 1}, {30 + i * 91.0f, -116},
-                                          {80, 30}, look::kCardDark, 15);
+                                          {80, 30}, ui::theme::kPanelSolid, 15);
         slot->shadow = false;
         ui::Image* lamp = ui::CreatePanel(slot->gameObject(), "green_" + stem + "_lvl_" + n, {0.5f, 0.5f},
-                                          {0, 0}, {72, 22}, look::kGreen, 11);
+                                          {0, 0}, {72, 22}, ui::theme::kGood, 11);
         lamp->shadow = false;
         (power ? g.green_powerengine_lvl : g.green_maxspeed_lvl)[i] = &lamp->gameObject();
     }
     ui::Button* buy = OperationButton(c, g, "button_upgrade_" + stem, "", "", "", {0.5f, 0}, {0, 30},
-                                      {548, 130}, look::kGreen);
+                                      {548, 130}, ui::theme::kGood);
     if (engine::Transform* t = buy->transform().find("Text")) w.scene.destroy(&t->gameObject());
     GameObject& b = buy->gameObject();
 
@@ -120,12 +113,14 @@ void UpgradeCard(Wiring& w, GameObject& parent, Vector2 at, bool power)
         b, power ? "upgrade_engine_button_image_plus_on" : "upgrade_speed_button_image_plus_on", {0, 0.5f},
         {22, 0}, {86, 86}, {1, 1, 1, 0.95f}, 43);
     on->shape = ui::Image::Shape::Circle;
-    ui::CreateIcon(on->gameObject(), "plus", ui::Icon::Plus, {0.5f, 0.5f}, {0, 0}, {56, 56}, look::kGreen);
+    ui::CreateIcon(on->gameObject(), "plus", ui::Icon::Plus, {0.5f, 0.5f}, {0, 0}, {56, 56},
+                   ui::theme::kGood);
     ui::Image* off = ui::CreatePanel(
         b, power ? "upgrade_engine_button_image_plus_off" : "upgrade_speed_button_image_plus_off", {0, 0.5f},
         {22, 0}, {86, 86}, {0.2f, 0.2f, 0.22f, 0.9f}, 43);
     off->shape = ui::Image::Shape::Circle;
-    ui::CreateIcon(off->gameObject(), "cross", ui::Icon::Close, {0.5f, 0.5f}, {0, 0}, {46, 46}, look::kRed);
+    ui::CreateIcon(off->gameObject(), "cross", ui::Icon::Close, {0.5f, 0.5f}, {0, 0}, {46, 46},
+                   ui::theme::kDanger);
     (power ? g.upgrade_engine_button_image_plus_on : g.upgrade_speed_button_image_plus_on) =
         &on->gameObject();
     (power ? g.upgrade_engine_button_image_plus_off : g.upgrade_speed_button_image_plus_off) =
@@ -134,16 +129,16 @@ void UpgradeCard(Wiring& w, GameObject& parent, Vector2 at, bool power)
     GameObject* prices =
         ui::CreateRect(b, power ? "buttonpanel_cost_powerupgrade" : "buttonpanel_cost_speedupgrade",
                        {1, 0.5f}, {-20, 0}, {410, 110});
-    ui::CreateIcon(*prices, "coin", ui::Icon::Coin, {0, 0.5f}, {0, 0}, {64, 64}, look::kGold);
+    ui::CreateIcon(*prices, "coin", ui::Icon::Coin, {0, 0.5f}, {0, 0}, {64, 64}, ui::theme::kGold);
     ui::Text* money = Label(*prices, "text_button_upgrade_" + shortStem + "_money_cost", "0", {0, 0.5f},
-                            {72, 0}, {180, 80}, 50, ui::Align::MiddleLeft, look::kLight, true);
-    ui::CreateIcon(*prices, "gold_part", ui::Icon::Gear, {0, 0.5f}, {240, 0}, {60, 60}, look::kGold);
+                            {72, 0}, {180, 80}, 50, ui::Align::MiddleLeft, ui::theme::kText, true);
+    ui::CreateIcon(*prices, "gold_part", ui::Icon::Gear, {0, 0.5f}, {240, 0}, {60, 60}, ui::theme::kGold);
     ui::Text* parts = Label(*prices, "text_button_upgrade_" + shortStem + "_goldpart_cost", "0", {0, 0.5f},
-                            {306, 0}, {104, 80}, 50, ui::Align::MiddleLeft, look::kLight, true);
+                            {306, 0}, {104, 80}, 50, ui::Align::MiddleLeft, ui::theme::kText, true);
     GameObject* maxObj =
         ui::CreateRect(b, "textobj_button_upgrade_" + shortStem + "_maxlvl", {1, 0.5f}, {-20, 0}, {410, 110});
     ui::Text* maxText = Label(*maxObj, "text_button_upgrade_" + shortStem + "_maxlvl", "", {0.5f, 0.5f},
-                              {0, 0}, {400, 100}, 52, ui::Align::MiddleCenter, look::kLight, true);
+                              {0, 0}, {400, 100}, 52, ui::Align::MiddleCenter, ui::theme::kText, true);
     if (power)
     {
         g.buttonpanel_cost_powerupgrade = prices;
@@ -170,11 +165,11 @@ void ChoiceRow(Wiring& w, GameObject& panel, float y, const std::string& titleNa
 {
     Garage_controller& g = w.garage;
     g.*title = Label(panel, titleName, "", {0.5f, 1}, {0, y}, {900, 56}, 38, ui::Align::MiddleCenter,
-                     look::kDim, true);
+                     ui::theme::kTextFaint, true);
     ui::Button* a = OperationButton(panel, g, op, leftArg, "", leftLabel, {0.5f, 1}, {-215, y - 70},
-                                    {400, 100}, look::kLight);
+                                    {400, 100}, ui::theme::kText);
     ui::Button* b = OperationButton(panel, g, op, rightArg, "", rightLabel, {0.5f, 1}, {215, y - 70},
-                                    {400, 100}, look::kLight);
+                                    {400, 100}, ui::theme::kText);
     g.*left = a->transform().find(leftLabel)->gameObject().getComponent<ui::Text>();
     g.*right = b->transform().find(rightLabel)->gameObject().getComponent<ui::Text>();
 }
@@ -195,57 +190,58 @@ engine::GameObject* BuildGarageScreen(Wiring& w)
 
     // top bar: the player's name on the left, the wallet and the settings on the right
     ui::Image* name =
-        ui::CreatePanel(*root, "player_name_panel", {0, 1}, {30, -28}, {520, 86}, look::kPanel, 43);
+        ui::CreatePanel(*root, "player_name_panel", {0, 1}, {30, -28}, {520, 86}, ui::theme::kPanel, 43);
     ui::CreateIcon(name->gameObject(), "player_icon", ui::Icon::Star, {0, 0.5f}, {18, 0}, {56, 56},
-                   look::kGold);
+                   ui::theme::kGold);
     g.text_player_name = Label(name->gameObject(), "text_player_name", "", {0, 0.5f}, {90, 0}, {410, 70}, 42,
-                               ui::Align::MiddleLeft, look::kLight, true);
-    g.text_money = Counter(*root, "text_money", ui::Icon::Coin, look::kGold, {1, 1}, {-170, -28}, 330);
+                               ui::Align::MiddleLeft, ui::theme::kText, true);
+    g.text_money = Counter(*root, "text_money", ui::Icon::Coin, ui::theme::kGold, {1, 1}, {-170, -28}, 330);
     g.text_gold_parts =
-        Counter(*root, "text_gold_parts", ui::Icon::Gear, look::kGold, {1, 1}, {-520, -28}, 250);
+        Counter(*root, "text_gold_parts", ui::Icon::Gear, ui::theme::kGold, {1, 1}, {-520, -28}, 250);
     ui::Button* gear = ui::CreateIconButton(*root, "button_setting_enter", ui::Icon::Gear, {1, 1}, {-30, -22},
-                                            110, look::kPanel);
+                                            110, ui::theme::kPanel);
     gear->callOnClick(g, "button_setting_enter");
 
     // the three bars, left
-    ui::Image* left =
-        ui::CreatePanel(*root, "ui_leftfeaturepanel", {0, 0.5f}, {30, -10}, {540, 420}, look::kPanel, 34);
+    ui::Image* left = ui::CreatePanel(*root, "ui_leftfeaturepanel", {0, 0.5f}, {30, -10}, {540, 420},
+                                      ui::theme::kPanel, 34);
     g.ui_leftfeaturepanel = &left->gameObject();
     Bar(w, *g.ui_leftfeaturepanel, -30, "power", {0.98f, 0.45f, 0.2f, 1},
         &Garage_controller::text_feature_power, &Garage_controller::feature_power_line,
         &Garage_controller::text_feature_power_float);
-    Bar(w, *g.ui_leftfeaturepanel, -160, "speed", look::kAccent, &Garage_controller::text_feature_speed,
+    Bar(w, *g.ui_leftfeaturepanel, -160, "speed", ui::theme::kAccent, &Garage_controller::text_feature_speed,
         &Garage_controller::feature_speed_line, &Garage_controller::text_feature_speed_float);
-    Bar(w, *g.ui_leftfeaturepanel, -290, "control", look::kGreen, &Garage_controller::text_feature_control,
-        &Garage_controller::feature_control_line, &Garage_controller::text_feature_control_float);
+    Bar(w, *g.ui_leftfeaturepanel, -290, "control", ui::theme::kGood,
+        &Garage_controller::text_feature_control, &Garage_controller::feature_control_line,
+        &Garage_controller::text_feature_control_float);
 
     // main screen: the way to the upgrades and back to town, the secret packs, the task board
     GameObject* main = ui::CreateRect(*root, "ui_mainpanel", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
     g.ui_mainpanel = main;
     OperationButton(*main, g, "button_upgrade_enter", "", "", "text_button_menuupgrades", {1, 0}, {-40, 190},
-                    {520, 130}, look::kAccent, ui::Icon::ArrowUp);
+                    {520, 130}, ui::theme::kAccent, ui::Icon::ArrowUp);
     OperationButton(*main, g, "button_garage_exit", "", "", "text_button_back_to_game", {1, 0}, {-40, 40},
-                    {520, 120}, look::kGreen, ui::Icon::Play);
+                    {520, 120}, ui::theme::kGood, ui::Icon::Play);
     ui::Image* packs =
-        ui::CreatePanel(*main, "secretpack_panel", {0, 0}, {30, 40}, {400, 110}, look::kPanel, 34);
+        ui::CreatePanel(*main, "secretpack_panel", {0, 0}, {30, 40}, {400, 110}, ui::theme::kPanel, 34);
     ui::CreateIcon(packs->gameObject(), "pack_icon", ui::Icon::Star, {0, 0.5f}, {20, 0}, {70, 70},
-                   look::kGold);
+                   ui::theme::kGold);
     g.text_count_secretpack = Label(packs->gameObject(), "text_count_secretpack", "0/20", {0, 0.5f}, {110, 0},
-                                    {270, 80}, 52, ui::Align::MiddleLeft, look::kLight, true);
+                                    {270, 80}, 52, ui::Align::MiddleLeft, ui::theme::kText, true);
     g.secretpack_panel = &packs->gameObject();
-    ui::Image* done =
-        ui::CreatePanel(*main, "secretpack_panel_comlete", {0, 0}, {30, 40}, {540, 140}, look::kPanel, 34);
+    ui::Image* done = ui::CreatePanel(*main, "secretpack_panel_comlete", {0, 0}, {30, 40}, {540, 140},
+                                      ui::theme::kPanel, 34);
     ui::CreateIcon(done->gameObject(), "nitro_icon", ui::Icon::Star, {0, 0.5f}, {20, 0}, {90, 90},
-                   look::kGreen);
+                   ui::theme::kGood);
     g.text_nitro_complete = Label(done->gameObject(), "text_nitro_complete", "", {0, 1}, {130, -14},
-                                  {390, 56}, 40, ui::Align::MiddleLeft, look::kGreen, true);
+                                  {390, 56}, 40, ui::Align::MiddleLeft, ui::theme::kGood, true);
     g.text_nitro_unlocked = Label(done->gameObject(), "text_nitro_unlocked", "", {0, 0}, {130, 14}, {390, 56},
-                                  36, ui::Align::MiddleLeft, look::kLight);
+                                  36, ui::Align::MiddleLeft, ui::theme::kText);
     g.secretpack_panel_comlete = &done->gameObject();
     GameObject* toShop = ui::CreateRect(*root, "ui_button_to_shop", {0, 1}, {30, -140}, {540, 110});
     g.ui_button_to_shop = toShop;
     OperationButton(*toShop, g, "button_shop_enter", "", "", "name_shopbutton_text", {0.5f, 0.5f}, {0, 0},
-                    {540, 110}, look::kGold, ui::Icon::Menu);
+                    {540, 110}, ui::theme::kGold, ui::Icon::Menu);
 
     // upgrades: two cards on the right, the way to tuning and back
     GameObject* upgrades = ui::CreateRect(*root, "ui_upgradepanel", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
@@ -253,9 +249,9 @@ engine::GameObject* BuildGarageScreen(Wiring& w)
     UpgradeCard(w, *upgrades, {-40, 170}, true);
     UpgradeCard(w, *upgrades, {-40, -185}, false);
     OperationButton(*upgrades, g, "button_tuning_enter", "", "", "text_button_menutuning", {1, 0}, {-40, 40},
-                    {460, 120}, look::kAccent, ui::Icon::Car);
+                    {460, 120}, ui::theme::kAccent, ui::Icon::Car);
     OperationButton(*upgrades, g, "button_upgrade_exit_to_maingarage", "", "",
-                    "text_button_back_to_maingarage", {0, 0}, {30, 40}, {360, 120}, look::kCard,
+                    "text_button_back_to_maingarage", {0, 0}, {30, 40}, {360, 120}, ui::theme::kPanelLight,
                     ui::Icon::ArrowLeft);
 
     // tuning
@@ -271,9 +267,9 @@ engine::GameObject* BuildGarageScreen(Wiring& w)
                                     {0.09f, 0.11f, 0.16f, 0.98f}, 40);
     GameObject& s = sp->gameObject();
     g.text_menugarage_name_setting = Label(s, "text_menugarage_name_setting", "", {0.5f, 1}, {0, -30},
-                                           {700, 80}, 58, ui::Align::MiddleCenter, look::kLight, true);
-    ui::Button* close =
-        ui::CreateIconButton(s, "button_setting_exit", ui::Icon::Close, {1, 1}, {-24, -24}, 96, look::kRed);
+                                           {700, 80}, 58, ui::Align::MiddleCenter, ui::theme::kText, true);
+    ui::Button* close = ui::CreateIconButton(s, "button_setting_exit", ui::Icon::Close, {1, 1}, {-24, -24},
+                                             96, ui::theme::kDanger);
     close->callOnClick(g, "button_setting_exit");
     ChoiceRow(w, s, -140, "text_quality_graphic", &Garage_controller::text_quality_graphic, "button_quality",
               "2", "text_button_quality_low", &Garage_controller::text_button_quality_low, "1",
@@ -282,14 +278,14 @@ engine::GameObject* BuildGarageScreen(Wiring& w)
               "0", "text_button_language_en", &Garage_controller::text_button_language_en, "1",
               "text_button_language_ru", &Garage_controller::text_button_language_ru);
     g.text_sound_volume = Label(s, "text_sound_volume", "", {0.5f, 1}, {0, -520}, {900, 56}, 38,
-                                ui::Align::MiddleCenter, look::kDim, true);
-    ui::CreateIcon(s, "volume_icon", ui::Icon::Sound, {0.5f, 1}, {-420, -600}, {64, 64}, look::kLight);
+                                ui::Align::MiddleCenter, ui::theme::kTextFaint, true);
+    ui::CreateIcon(s, "volume_icon", ui::Icon::Sound, {0.5f, 1}, {-420, -600}, {64, 64}, ui::theme::kText);
     ui::Slider* slider =
         ui::CreateSlider(s, "ui_settings_sound_slider", {0.5f, 1}, {40, -596}, {760, 72}, 0.7f);
     slider->callOnChange(g, "ChangeVol");
     g.ui_settings_sound_slider = &slider->gameObject();
     OperationButton(s, g, "button_privacy_policy", "", "", "text_privacypolicy", {0.5f, 0}, {0, 40},
-                    {720, 100}, look::kCard);
+                    {720, 100}, ui::theme::kPanelLight);
 
     // the task board: its rewarded-ad offer arrives with the advertising; until then it only clicks
     GameObject* shop = ui::CreateRect(*root, "ui_shoppanel", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
@@ -302,21 +298,21 @@ engine::GameObject* BuildGarageScreen(Wiring& w)
         ui::CreatePanel(b, "shop_cork", {0.5f, 0.5f}, {0, -30}, {900, 440}, {0.62f, 0.45f, 0.28f, 1}, 20);
     cork->shadow = false;
     g.name_shop_text = Label(b, "name_shop_text", "", {0.5f, 1}, {0, -24}, {760, 80}, 56,
-                             ui::Align::MiddleCenter, look::kGold, true);
-    ui::Button* shopClose =
-        ui::CreateIconButton(b, "button_shop_exit", ui::Icon::Close, {1, 1}, {-20, -20}, 96, look::kRed);
+                             ui::Align::MiddleCenter, ui::theme::kGold, true);
+    ui::Button* shopClose = ui::CreateIconButton(b, "button_shop_exit", ui::Icon::Close, {1, 1}, {-20, -20},
+                                                 96, ui::theme::kDanger);
     shopClose->callOnClick(g, "button_shop_exit");
     ui::Image* note = ui::CreatePanel(cork->gameObject(), "shop_note", {0.5f, 0.5f}, {0, 0}, {600, 340},
                                       {0.98f, 0.95f, 0.82f, 1}, 10);
     note->gameObject().transform().setLocalEulerAngles({0, 0, 2.0f});
     ui::CreateIcon(note->gameObject(), "shop_note_pin", ui::Icon::Pin, {0.5f, 1}, {0, 10}, {60, 60},
-                   look::kRed);
+                   ui::theme::kDanger);
     ui::CreateIcon(note->gameObject(), "shop_note_coin", ui::Icon::Coin, {0.5f, 1}, {-80, -60}, {90, 90},
-                   look::kGold);
+                   ui::theme::kGold);
     Label(note->gameObject(), "shop_note_reward", "+400", {0.5f, 1}, {60, -60}, {200, 90}, 64,
           ui::Align::MiddleLeft, {0.25f, 0.18f, 0.1f, 1}, true);
     OperationButton(note->gameObject(), g, "button_shop_clicksound", "", "", "name_part_free_text", {0.5f, 0},
-                    {0, 36}, {500, 110}, look::kGreen, ui::Icon::Play);
+                    {0, 36}, {500, 110}, ui::theme::kGood, ui::Icon::Play);
 
     // the black overlay lies over everything of the garage
     ui::Image* black =
@@ -328,7 +324,7 @@ engine::GameObject* BuildGarageScreen(Wiring& w)
     // labels found by name: every button label named after its field
     auto text = [&](const char* n) -> engine::Ref<ui::Text>
     {
-        GameObject* o = FindUnder(*root, n);
+        GameObject* o = root->findDescendant(n);
         return o ? o->getComponent<ui::Text>() : nullptr;
     };
     g.text_button_menuupgrades = text("text_button_menuupgrades");

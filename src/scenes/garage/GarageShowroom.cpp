@@ -4,10 +4,10 @@
 #include "scenes/garage/GarageScene.h"
 #include "scenes/garage/GarageSceneParts.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
 #include "garage/Garage_controller.h"
 #include "garage/Upgrade_tuning.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -31,17 +31,6 @@ std::shared_ptr<render::Material> Mat(const std::string& name, Color color, floa
     m->setEmission(emission);
     return m;
 }
-
-GameObject* Visual(engine::Scene& s, GameObject& parent, const std::string& name,
-                   std::shared_ptr<render::Mesh> mesh, std::shared_ptr<render::Material> mat, Vector3 at,
-                   Vector3 euler = {0, 0, 0})
-{
-    GameObject* o = s.createObject(name, &parent.transform());
-    o->transform().setLocalPosition(at);
-    o->transform().setLocalEulerAngles(euler);
-    o->addComponent<render::MeshRenderer>(std::move(mesh), std::move(mat));
-    return o;
-}
 } // namespace
 
 GameObject* BuildShowroom(Wiring& w)
@@ -56,59 +45,68 @@ GameObject* BuildShowroom(Wiring& w)
     auto floor = Mat("garage_floor", {1, 1, 1, 1}, 0.55f);
     floor->setTexture(render::Texture::Checker(128, 2, {0.3f, 0.31f, 0.33f, 1}, {0.22f, 0.23f, 0.25f, 1}));
     floor->setTextureScale({8, 7});
-    Visual(s, *room, "floor", render::Mesh::Box({16, 0.2f, 14}), floor, {0, -0.1f, 0});
-    Visual(s, *room, "turntable_rim", render::Mesh::Cylinder(3.15f, 0.03f, 64),
-           Mat("turntable_rim", {0.2f, 0.6f, 1.0f, 1}, 0.5f, {0.15f, 0.45f, 0.9f, 1}), {0, 0.015f, 0});
-    Visual(s, *room, "turntable", render::Mesh::Cylinder(3.0f, 0.08f, 64),
-           Mat("turntable", {0.5f, 0.52f, 0.56f, 1}, 0.8f), {0, 0.0f, 0});
+    render::CreateMeshChild(s, *room, "floor", render::Mesh::Box({16, 0.2f, 14}), floor, {0, -0.1f, 0});
+    render::CreateMeshChild(s, *room, "turntable_rim", render::Mesh::Cylinder(3.15f, 0.03f, 64),
+                            Mat("turntable_rim", {0.2f, 0.6f, 1.0f, 1}, 0.5f, {0.15f, 0.45f, 0.9f, 1}),
+                            {0, 0.015f, 0});
+    render::CreateMeshChild(s, *room, "turntable", render::Mesh::Cylinder(3.0f, 0.08f, 64),
+                            Mat("turntable", {0.5f, 0.52f, 0.56f, 1}, 0.8f), {0, 0.0f, 0});
 
     // walls and ceiling
     auto wall = Mat("garage_wall", {0.74f, 0.75f, 0.78f, 1}, 0.2f);
     auto trim = Mat("garage_trim", {0.16f, 0.17f, 0.2f, 1}, 0.3f);
-    Visual(s, *room, "wall_back", render::Mesh::Box({16, 6, 0.3f}), wall, {0, 3, 7.15f});
-    Visual(s, *room, "wall_front", render::Mesh::Box({16, 6, 0.3f}), wall, {0, 3, -7.15f});
-    Visual(s, *room, "wall_left", render::Mesh::Box({0.3f, 6, 14}), wall, {-8.15f, 3, 0});
-    Visual(s, *room, "wall_right", render::Mesh::Box({0.3f, 6, 14}), wall, {8.15f, 3, 0});
-    Visual(s, *room, "ceiling", render::Mesh::Box({16.6f, 0.3f, 14.6f}), trim, {0, 6.15f, 0});
+    render::CreateMeshChild(s, *room, "wall_back", render::Mesh::Box({16, 6, 0.3f}), wall, {0, 3, 7.15f});
+    render::CreateMeshChild(s, *room, "wall_front", render::Mesh::Box({16, 6, 0.3f}), wall, {0, 3, -7.15f});
+    render::CreateMeshChild(s, *room, "wall_left", render::Mesh::Box({0.3f, 6, 14}), wall, {-8.15f, 3, 0});
+    render::CreateMeshChild(s, *room, "wall_right", render::Mesh::Box({0.3f, 6, 14}), wall, {8.15f, 3, 0});
+    render::CreateMeshChild(s, *room, "ceiling", render::Mesh::Box({16.6f, 0.3f, 14.6f}), trim,
+                            {0, 6.15f, 0});
     for (const char* side : {"back", "right"})
     {
         const bool back = side[0] == 'b';
-        Visual(s, *room, std::string("skirting_") + side,
-               render::Mesh::Box(back ? Vector3(16, 0.9f, 0.1f) : Vector3(0.1f, 0.9f, 14)), trim,
-               back ? Vector3(0, 0.45f, 6.96f) : Vector3(7.96f, 0.45f, 0));
-        Visual(s, *room, std::string("light_strip_") + side,
-               render::Mesh::Box(back ? Vector3(16, 0.08f, 0.06f) : Vector3(0.06f, 0.08f, 14)),
-               Mat("light_strip", {0.3f, 0.7f, 1, 1}, 0.5f, {0.25f, 0.6f, 1.0f, 1}),
-               back ? Vector3(0, 2.4f, 6.97f) : Vector3(7.97f, 2.4f, 0));
+        render::CreateMeshChild(s, *room, std::string("skirting_") + side,
+                                render::Mesh::Box(back ? Vector3(16, 0.9f, 0.1f) : Vector3(0.1f, 0.9f, 14)),
+                                trim, back ? Vector3(0, 0.45f, 6.96f) : Vector3(7.96f, 0.45f, 0));
+        render::CreateMeshChild(
+            s, *room, std::string("light_strip_") + side,
+            render::Mesh::Box(back ? Vector3(16, 0.08f, 0.06f) : Vector3(0.06f, 0.08f, 14)),
+            Mat("light_strip", {0.3f, 0.7f, 1, 1}, 0.5f, {0.25f, 0.6f, 1.0f, 1}),
+            back ? Vector3(0, 2.4f, 6.97f) : Vector3(7.97f, 2.4f, 0));
     }
 
     // the workshop's things: tyre stacks, a red tool cabinet, a workbench, a shelf of boxes
     auto rubber = Mat("tyre", {0.08f, 0.08f, 0.09f, 1}, 0.15f);
     for (int stack = 0; stack < 2; ++stack)
         for (int k = 0; k < 4; ++k)
-            Visual(s, *room, "tyre_" + std::to_string(stack) + "_" + std::to_string(k),
-                   render::Mesh::Cylinder(0.36f, 0.24f, 28), rubber,
-                   {-6.6f + stack * 0.85f, 0.13f + k * 0.25f, 5.9f});
+            render::CreateMeshChild(s, *room, "tyre_" + std::to_string(stack) + "_" + std::to_string(k),
+                                    render::Mesh::Cylinder(0.36f, 0.24f, 28), rubber,
+                                    {-6.6f + stack * 0.85f, 0.13f + k * 0.25f, 5.9f});
     auto red = Mat("tool_cabinet", {0.78f, 0.1f, 0.08f, 1}, 0.55f);
-    Visual(s, *room, "tool_cabinet", render::Mesh::Box({1.6f, 1.1f, 0.6f}), red, {5.6f, 0.55f, 6.5f});
+    render::CreateMeshChild(s, *room, "tool_cabinet", render::Mesh::Box({1.6f, 1.1f, 0.6f}), red,
+                            {5.6f, 0.55f, 6.5f});
     for (int k = 0; k < 4; ++k)
-        Visual(s, *room, "tool_drawer_" + std::to_string(k), render::Mesh::Box({1.45f, 0.04f, 0.02f}), trim,
-               {5.6f, 0.25f + k * 0.24f, 6.19f});
+        render::CreateMeshChild(s, *room, "tool_drawer_" + std::to_string(k),
+                                render::Mesh::Box({1.45f, 0.04f, 0.02f}), trim,
+                                {5.6f, 0.25f + k * 0.24f, 6.19f});
     auto wood = Mat("workbench", {0.55f, 0.38f, 0.22f, 1}, 0.2f);
-    Visual(s, *room, "workbench", render::Mesh::Box({0.8f, 0.08f, 3.0f}), wood, {7.5f, 0.95f, 2.0f});
+    render::CreateMeshChild(s, *room, "workbench", render::Mesh::Box({0.8f, 0.08f, 3.0f}), wood,
+                            {7.5f, 0.95f, 2.0f});
     for (float z : {0.7f, 3.3f})
-        Visual(s, *room, "workbench_leg", render::Mesh::Box({0.08f, 0.95f, 0.08f}), trim, {7.5f, 0.47f, z});
-    Visual(s, *room, "shelf", render::Mesh::Box({0.5f, 0.05f, 3.6f}), trim, {7.7f, 2.9f, -2.5f});
+        render::CreateMeshChild(s, *room, "workbench_leg", render::Mesh::Box({0.08f, 0.95f, 0.08f}), trim,
+                                {7.5f, 0.47f, z});
+    render::CreateMeshChild(s, *room, "shelf", render::Mesh::Box({0.5f, 0.05f, 3.6f}), trim,
+                            {7.7f, 2.9f, -2.5f});
     const Color boxColours[3] = {{0.85f, 0.6f, 0.25f, 1}, {0.2f, 0.45f, 0.8f, 1}, {0.9f, 0.85f, 0.75f, 1}};
     for (int k = 0; k < 5; ++k)
-        Visual(s, *room, "shelf_box_" + std::to_string(k), render::Mesh::Box({0.42f, 0.38f, 0.5f}),
-               Mat("shelf_box", boxColours[k % 3], 0.2f), {7.7f, 3.12f, -4.0f + k * 0.7f});
+        render::CreateMeshChild(s, *room, "shelf_box_" + std::to_string(k),
+                                render::Mesh::Box({0.42f, 0.38f, 0.5f}),
+                                Mat("shelf_box", boxColours[k % 3], 0.2f), {7.7f, 3.12f, -4.0f + k * 0.7f});
 
     // ceiling panels and the garage lighting
     auto panelMat = Mat("ceiling_panel", {1, 1, 1, 1}, 0.1f, {1.0f, 0.97f, 0.9f, 1});
     for (int k = -1; k <= 1; ++k)
-        Visual(s, *room, "ceiling_panel_" + std::to_string(k + 1), render::Mesh::Box({3.6f, 0.06f, 0.7f}),
-               panelMat, {0, 5.96f, k * 2.8f});
+        render::CreateMeshChild(s, *room, "ceiling_panel_" + std::to_string(k + 1),
+                                render::Mesh::Box({3.6f, 0.06f, 0.7f}), panelMat, {0, 5.96f, k * 2.8f});
     GameObject* lights = s.createObject("garage_light", &room->transform());
     const Vector3 lamps[3] = {{0, 4.6f, 0}, {-4.5f, 4.0f, 3.5f}, {4.5f, 4.0f, -3.0f}};
     for (int k = 0; k < 3; ++k)
@@ -135,11 +133,11 @@ GameObject* BuildShowroom(Wiring& w)
                                     stand->transform().rotation(), &stand->transform());
     car->transform().setLocalPosition(Upgrade_tuning::kGarageCarPlace);
     t.garage_car = car;
-    t.garage_car_body = FindUnder(*car, templates::kGarageCarBodyName);
+    t.garage_car_body = car->findDescendant(templates::kGarageCarBodyName);
     for (int set = 1; set <= 6; ++set)
-        t.garage_group_wheels[set - 1] = FindUnder(*car, templates::GarageWheelGroupName(set));
+        t.garage_group_wheels[set - 1] = car->findDescendant(templates::GarageWheelGroupName(set));
     for (int k = 0; k < 3; ++k)
-        t.garage_car_spoiler[k] = FindUnder(*car, templates::kGarageSpoilerNames[k]);
+        t.garage_car_spoiler[k] = car->findDescendant(templates::kGarageSpoilerNames[k]);
 
     // the garage camera: the car's front quarter, a little above the bonnet
     GameObject* cam = s.createObject("garage_camera", &room->transform());

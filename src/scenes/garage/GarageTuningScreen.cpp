@@ -3,10 +3,10 @@
 // the check mark of the fitted item and the lock of an item whose part is still to be found.
 #include "scenes/garage/GarageSceneParts.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
 #include "garage/Garage_controller.h"
 #include "garage/Upgrade_tuning.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 
 namespace garage_scene
 {
@@ -41,16 +41,16 @@ GameObject* Card(Wiring& w, GameObject& page, int index, const std::string& oper
 {
     Upgrade_tuning& t = w.tuning;
     ui::Image* card = ui::CreatePanel(page, "card_" + n.button, {0, 0.5f}, {24 + index * kCardStep, 0},
-                                      kCardSize, look::kCard, 22);
+                                      kCardSize, ui::theme::kPanelLight, 22);
     GameObject& c = card->gameObject();
     GameObject* holder = ui::CreateRect(c, n.button, {0.5f, 0}, {0, 12}, {kCardSize.x - 24, 86});
     *p.button = holder;
     ui::Button* b = OperationButton(*holder, t, operation, argument, "", "", {0.5f, 0.5f}, {0, 0},
-                                    {kCardSize.x - 24, 86}, look::kAccent);
+                                    {kCardSize.x - 24, 86}, ui::theme::kAccent);
     if (engine::Transform* label = b->transform().find("Text")) w.scene.destroy(&label->gameObject());
     if (p.caption)
         *p.caption = Label(b->gameObject(), n.caption, "", {0.5f, 0.5f}, {0, 0}, {kCardSize.x - 50, 70}, 36,
-                           ui::Align::MiddleCenter, look::kLight, true);
+                           ui::Align::MiddleCenter, ui::theme::kText, true);
     if (p.price)
     {
         GameObject* panel = p.pricePanel ? ui::CreateRect(b->gameObject(), n.pricePanel, {0.5f, 0.5f}, {0, 0},
@@ -58,13 +58,15 @@ GameObject* Card(Wiring& w, GameObject& page, int index, const std::string& oper
                                          : &b->gameObject();
         if (p.pricePanel) *p.pricePanel = panel;
         ui::CreateIcon(*panel, "coin", ui::Icon::Coin, {0, 0.5f}, {p.pricePanel ? 6.0f : 18.0f, 0}, {50, 50},
-                       look::kGold);
+                       ui::theme::kGold);
         *p.price = Label(*panel, n.price, "0", {1, 0.5f}, {p.pricePanel ? -6.0f : -18.0f, 0}, {120, 64}, 40,
-                         ui::Align::MiddleRight, look::kLight, true);
+                         ui::Align::MiddleRight, ui::theme::kText, true);
     }
-    ui::Image* ok = ui::CreatePanel(c, n.ok, {0.5f, 0}, {0, 12}, {kCardSize.x - 24, 86}, look::kGreen, 30);
+    ui::Image* ok =
+        ui::CreatePanel(c, n.ok, {0.5f, 0}, {0, 12}, {kCardSize.x - 24, 86}, ui::theme::kGood, 30);
     ok->shadow = false;
-    ui::CreateIcon(ok->gameObject(), "check", ui::Icon::Check, {0.5f, 0.5f}, {0, 0}, {64, 64}, look::kLight);
+    ui::CreateIcon(ok->gameObject(), "check", ui::Icon::Check, {0.5f, 0.5f}, {0, 0}, {64, 64},
+                   ui::theme::kText);
     *p.ok = &ok->gameObject();
     if (p.lock)
     {
@@ -135,24 +137,24 @@ void BuildTuningScreen(Wiring& w, GameObject& panel)
     {
         const Tab& tab = tabs[i];
         ui::Button* b = OperationButton(panel, t, tab.op, "", "", "", {0, 1}, {30, -140 - i * 126.0f},
-                                        {420, 112}, look::kPanel);
+                                        {420, 112}, ui::theme::kPanel);
         if (engine::Transform* label = b->transform().find("Text")) w.scene.destroy(&label->gameObject());
         t.*tab.iconField =
             PictureImage(b->gameObject(), tab.iconName, TabPicture(tab.icon), {0, 0.5f}, {20, 0}, {80, 80});
         ui::Text* label = Label(b->gameObject(), tab.labelName, "", {0, 0.5f}, {116, 0}, {290, 90}, 34,
-                                ui::Align::MiddleLeft, look::kLight, true);
+                                ui::Align::MiddleLeft, ui::theme::kText, true);
         g.*tab.garageLabel = label;
         t.*tab.tuningLabel = label;
     }
     ui::Button* back = OperationButton(panel, g, "button_tuning_exit_to_upgrademenu", "", "",
                                        "text_button_back_to_menuupgrades", {0, 0}, {30, 40}, {420, 110},
-                                       look::kCard, ui::Icon::ArrowLeft);
+                                       ui::theme::kPanelLight, ui::Icon::ArrowLeft);
     g.text_button_back_to_menuupgrades =
-        FindUnder(back->gameObject(), "text_button_back_to_menuupgrades")->getComponent<ui::Text>();
+        back->gameObject().findDescendant("text_button_back_to_menuupgrades")->getComponent<ui::Text>();
 
     // the pages lie on one strip along the bottom, right of the tabs
     ui::Image* strip =
-        ui::CreatePanel(panel, "tuning_items", {0, 0}, {470, 30}, {1420, 340}, look::kPanel, 30);
+        ui::CreatePanel(panel, "tuning_items", {0, 0}, {470, 30}, {1420, 340}, ui::theme::kPanel, 30);
     GameObject& s = strip->gameObject();
 
     GameObject* wheels = Page(s, "Panel_wheelpanels");
@@ -210,7 +212,7 @@ void BuildTuningScreen(Wiring& w, GameObject& panel)
                 d->shape = ui::Image::Shape::Circle;
             }
             Label(*card, "swatch_random_mark", "?", {0.5f, 1}, {0, -62}, {80, 80}, 64,
-                  ui::Align::MiddleCenter, look::kLight, true)
+                  ui::Align::MiddleCenter, ui::theme::kText, true)
                 ->shadow = true;
             if (unusedOk) w.scene.destroy(unusedOk.get()); // the random colour shows no check mark
         }

@@ -38,11 +38,8 @@ MatPtr Mat(const std::string& name, Color color, float smooth = 0.25f, Color emi
 GameObject* Piece(engine::Scene& s, GameObject& parent, const std::string& name,
                   std::shared_ptr<render::Mesh> mesh, MatPtr mat, Vector3 at, Vector3 euler = {0, 0, 0})
 {
-    GameObject* o = s.createObject(name, &parent.transform());
-    o->transform().setLocalPosition(at);
-    o->transform().setLocalEulerAngles(euler);
-    auto* r = o->addComponent<render::MeshRenderer>(std::move(mesh), std::move(mat));
-    r->setStatic(true);
+    GameObject* o = render::CreateMeshChild(s, parent, name, std::move(mesh), std::move(mat), at, euler);
+    o->getComponent<render::MeshRenderer>()->setStatic(true); // the street never moves: drawn in batches
     return o;
 }
 

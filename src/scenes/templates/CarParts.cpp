@@ -92,8 +92,9 @@ GameObject* Node(Scene& s, GameObject& parent, const std::string& name, const Ve
 GameObject* Piece(Scene& s, GameObject& parent, const std::string& name, MeshPtr mesh, MaterialPtr material,
                   const Vector3& position, const Vector3& euler)
 {
-    GameObject* o = Node(s, parent, name, position, euler);
-    o->addComponent<render::MeshRenderer>(std::move(mesh), std::move(material));
+    GameObject* o =
+        render::CreateMeshChild(s, parent, name, std::move(mesh), std::move(material), position, euler);
+    o->setLayer(parent.layer()); // on its car's layer, as Node places every part
     return o;
 }
 

@@ -40,10 +40,8 @@ engine::GameObject* Part(engine::Scene& scene, engine::GameObject& parent, const
                          const Vector3& centre, const Vector3& size, std::shared_ptr<render::Mesh> mesh,
                          const std::shared_ptr<render::Material>& material, const char* tag)
 {
-    engine::GameObject* o = scene.createObject(name, &parent.transform());
-    o->transform().setLocalPosition(centre);
+    engine::GameObject* o = render::CreateMeshChild(scene, parent, name, std::move(mesh), material, centre);
     o->setTag(tag);
-    o->addComponent<render::MeshRenderer>(std::move(mesh), material);
     o->addComponent<physics::BoxCollider>()->setSize(size);
     return o;
 }

@@ -19,16 +19,6 @@ namespace town
 {
 namespace
 {
-engine::GameObject* Descendant(engine::GameObject& root, const std::string& name) // TODO engine helper
-{
-    for (engine::Transform* c : root.transform().children())
-    {
-        if (c->gameObject().name() == name) return &c->gameObject();
-        if (engine::GameObject* found = Descendant(c->gameObject(), name)) return found;
-    }
-    return nullptr;
-}
-
 template <class StepFn> void Step(const char* name, TownParts& t, StepFn step)
 {
     if (step(t))
@@ -48,7 +38,7 @@ std::vector<engine::GameObject*> TownParts::characters() const
 
 engine::GameObject* Required(engine::Scene& scene, const char* name, const char* step, engine::GameObject* root)
 {
-    engine::GameObject* o = root ? Descendant(*root, name) : scene.findAny(name);
+    engine::GameObject* o = root ? root->findDescendant(name) : scene.findAny(name);
     if (!o) engine::Debug::LogError(std::string("town: ") + step + " needs '" + name + "', which the town lacks");
     return o;
 }

@@ -46,32 +46,18 @@ ui::Text* Caption(ui::Button* b, const std::string& name)
     return text;
 }
 
-engine::Ref<audio::AudioSource> Sound(engine::GameObject* car, const char* path)
+engine::Ref<audio::AudioSource> Sound(engine::GameObject& car, const char* path)
 {
-    engine::Transform* t = car ? car->transform().find(path) : nullptr;
+    engine::Transform* t = car.transform().find(path);
     return t ? t->gameObject().getComponent<audio::AudioSource>() : nullptr;
 }
 
-engine::GameObject* Part(engine::GameObject* car, const char* name)
+// the parts hang under hinge mounts, anywhere below the car
+engine::GameObject* Part(engine::GameObject& car, const char* name)
 {
-    engine::Transform* t = car ? car->transform().find(name) : nullptr;
-    if (!t && car)
-    {
-        // the parts hang under hinge mounts: look through the whole car
-        std::vector<engine::Transform*> open{&car->transform()};
-        while (!open.empty() && !t)
-        {
-            engine::Transform* at = open.back();
-            open.pop_back();
-            for (engine::Transform* c : at->children())
-            {
-                if (c->gameObject().name() == name) t = c;
-                open.push_back(c);
-            }
-        }
-    }
-    if (!t) engine::Debug::LogWarning(std::string("town: the player's car has no '") + name + "'");
-    return t ? &t->gameObject() : nullptr;
+    engine::GameObject* part = car.findDescendant(name);
+    if (!part) engine::Debug::LogWarning(std::string("town: the player's car has no '") + name + "'");
+    return part;
 }
 } // namespace
 
@@ -122,11 +108,11 @@ bool WireDrivingHud(town::TownParts& t)
                                             &gc->open_BL_door_trigger};
     for (int i = 0; i < 5; ++i)
     {
-        *parts[i] = Part(car, templates::kMovablePartNames[i]);
-        *zones[i] = Part(car, templates::kTriggerNames[i]);
+        *parts[i] = Part(*car, templates::kMovablePartNames[i]);
+        *zones[i] = Part(*car, templates::kTriggerNames[i]);
     }
-    gc->openDoor = Sound(car, templates::kOpenDoorSound);
-    gc->closeDoor = Sound(car, templates::kCloseDoorSound);
+    gc->openDoor = Sound(*car, templates::kOpenDoorSound);
+    gc->closeDoor = Sound(*car, templates::kCloseDoorSound);
     engine::Ref<GameControl> bridge(gc);
     auto call = [bridge](auto op)
     {

@@ -63,9 +63,7 @@ kit::GameLink MakeGameLink()
     };
     link.showGetInButton = [](bool shown)
     {
-        if (GameControl* m = GameControl::manager.get())
-            if (engine::GameObject* b = m->getInVehicle.get(); b && b->activeSelf() != shown)
-                b->setActive(shown);
+        if (GameControl* m = GameControl::manager.get()) engine::SetActive(m->getInVehicle, shown);
     };
     return link;
 }

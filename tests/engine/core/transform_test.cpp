@@ -1,4 +1,4 @@
-// The frame's conventions: headings, Euler order and read-back range, re-parenting.
+// The frame's conventions: headings, Euler order and read-back range, re-parenting, lookups below.
 #include "support/TestApp.h"
 
 #include "platform/engine/GameObject.h"
@@ -83,6 +83,40 @@ TEST(Transform, DeactivatingAParentHidesTheSubtree)
     EXPECT_FALSE(child->activeInHierarchy());
     root->setActive(true);
     EXPECT_TRUE(child->activeInHierarchy());
+}
+
+TEST(Transform, FindDescendantLooksBelowNeverAtItselfAndTakesTheFirstBranch)
+{
+    TestApp app;
+    Scene& s = app.scene();
+    GameObject* car = s.createObject("wheel_FL");
+    GameObject* hinge = s.createObject("Door_L_hinge", &car->transform());
+    GameObject* door = s.createObject("Door_L", &hinge->transform());
+    GameObject* deep = s.createObject("wheel_FL", &door->transform());
+    GameObject* mount = s.createObject("Wheels", &car->transform());
+    s.createObject("wheel_FL", &mount->transform());
+    hinge->setActive(false);
+
+    EXPECT_EQ(car->findDescendant("Door_L"), door) << "found while its branch is hidden";
+    EXPECT_EQ(car->findDescendant("wheel_FL"), deep) << "the first child's whole branch comes first";
+    EXPECT_EQ(door->findDescendant("Door_L"), nullptr) << "an object is never its own descendant";
+    EXPECT_EQ(car->findDescendant("Spoiler"), nullptr);
+}
+
+TEST(GameObject, SetActiveSkipsAMissingOrGoneObject)
+{
+    TestApp app;
+    GameObject* panel = app.scene().createObject("ui_settingpanel");
+    const Ref<GameObject> ref = panel;
+    SetActive(ref, false);
+    EXPECT_FALSE(panel->activeSelf());
+    SetActive(panel, true);
+    EXPECT_TRUE(panel->activeSelf());
+    SetActive(nullptr, true);
+    app.scene().destroy(panel);
+    app.frames(1);
+    SetActive(ref, false); // gone: nothing to do, and no crash
+    EXPECT_FALSE(ref);
 }
 
 TEST(Random, RangeRules)

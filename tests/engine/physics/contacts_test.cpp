@@ -53,6 +53,23 @@ TEST(Contacts, LiftingABodyOffTheGroundEndsTheContact)
     EXPECT_EQ(ground->count("left:ball"), 1);
 }
 
+TEST(Contacts, ABodySettledAfterATeleportStartsFromRest)
+{
+    GameObject* ball = nullptr;
+    TestApp app([&](Scene& s) { ball = Ball(s, "ball", {0, 40, 0}); }, "phys");
+    auto* body = ball->getComponent<physics::Rigidbody>();
+    body->setAngularVelocity({0, 5, 0});
+    Steps(app, 50); // a second of falling: about 10 m/s down
+    ASSERT_LT(body->velocity().y, -8.0f);
+    ball->transform().setPosition({0, 30, 0});
+    physics::SettleBody(*ball);
+    EXPECT_FLOAT_EQ(engine::Magnitude(body->velocity()), 0.0f);
+    EXPECT_FLOAT_EQ(engine::Magnitude(body->angularVelocity()), 0.0f);
+    Steps(app, 5); // falling again from rest, not at the speed it had
+    EXPECT_GT(body->velocity().y, -2.0f);
+    EXPECT_GT(ball->transform().position().y, 29.5f);
+}
+
 TEST(Contacts, LayersKeptApartPassThroughEachOther)
 {
     GameObject* ball = nullptr;

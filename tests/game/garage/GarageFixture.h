@@ -5,15 +5,14 @@
 
 #include "support/TestApp.h"
 
+#include "garage/Garage_controller.h"
+#include "garage/Upgrade_tuning.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Clips.h"
-#include "state/SavedKeys.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Scene.h"
-#include "garage/Garage_controller.h"
-#include "garage/Upgrade_tuning.h"
 #include "platform/kit/CarBuilder.h"
 #include "platform/kit/CarController.h"
 #include "platform/physics/Collider.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "state/SavedKeys.h"
 
 #include <functional>
 #include <memory>
@@ -317,13 +317,7 @@ struct GarageRun
     {
         const std::string dir = app->dataDir;
         engine::Application::Shutdown();
-        engine::AppConfig c;
-        c.headless = true;
-        c.dataDir = dir;
-        c.seed = 2;
-        c.seedGiven = true;
-        c.quietLog = true;
-        engine::Application::Start(c);
+        engine::Application::Start(engine::AppConfig::Headless(dir, 2));
         engine::Application::RegisterScene(0,
                                            [this, o](engine::Scene& s)
                                            {

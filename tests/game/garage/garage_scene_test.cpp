@@ -4,24 +4,24 @@
 #include "support/TestApp.h"
 
 #include "app/ScriptRunner.h"
-#include "state/SavedKeys.h"
+#include "garage/Garage_controller.h"
+#include "garage/Upgrade_tuning.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
-#include "garage/Garage_controller.h"
-#include "garage/Upgrade_tuning.h"
 #include "platform/kit/CarBuilder.h"
 #include "platform/kit/CarController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Camera.h"
-#include "scenes/garage/GarageScene.h"
-#include "scenes/templates/Templates.h"
 #include "platform/ui/Automation.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiService.h"
+#include "scenes/garage/GarageScene.h"
+#include "scenes/templates/Templates.h"
+#include "state/SavedKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -156,13 +156,7 @@ TEST(GarageScene, EveryScreenIsReachedByItsButtons)
 TEST(GarageScene, TwoTopSpeedLevelsBoughtInTheGarageMakeTheCarFaster)
 {
     const std::string dir = testing_support::FreshDir("garage-runner");
-    engine::AppConfig c;
-    c.headless = true;
-    c.dataDir = dir;
-    c.seed = 5;
-    c.seedGiven = true;
-    c.quietLog = true;
-    Application::Start(c);
+    Application::Start(engine::AppConfig::Headless(dir, 5));
     PlayerPrefs::SetInt(keys::moneys_save, 1700);
     PlayerPrefs::SetInt(keys::goldparts_save, 3);
     Application::RegisterScene(0, BuildRoadAndGarage);

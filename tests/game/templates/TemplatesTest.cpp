@@ -25,16 +25,6 @@ using engine::Vector3;
 namespace
 {
 
-GameObject* Descendant(GameObject& root, const std::string& name)
-{
-    for (engine::Transform* c : root.transform().children())
-    {
-        if (c->gameObject().name() == name) return &c->gameObject();
-        if (GameObject* g = Descendant(c->gameObject(), name)) return g;
-    }
-    return nullptr;
-}
-
 GameObject* DirectChild(GameObject& root, const std::string& name)
 {
     for (engine::Transform* c : root.transform().children())
@@ -81,7 +71,7 @@ TEST_F(Templates, PlayerCarWheelCollidersAreDirectChildrenAndPartsRestClosed)
     const engine::Quaternion closed = engine::Euler(-90, 0, 0);
     for (const char* name : templates::kMovablePartNames)
     {
-        GameObject* part = Descendant(*car, name);
+        GameObject* part = car->findDescendant(name);
         ASSERT_NE(part, nullptr) << name;
         EXPECT_LT(engine::Angle(part->transform().localRotation(), closed), 0.01f) << name;
         const Vector3 e = part->transform().localEulerAngles();
@@ -105,7 +95,7 @@ TEST_F(Templates, OpenPosesSwingEachPartOutward)
     const Case cases[] = {{0, {0, 1, 0}}, {1, {0, 1, 0}}, {2, {1, 0, 0}}, {3, {1, 0, 0}}, {4, {-1, 0, 0}}};
     for (const Case& c : cases)
     {
-        GameObject* part = Descendant(*car, templates::kMovablePartNames[c.part]);
+        GameObject* part = car->findDescendant(templates::kMovablePartNames[c.part]);
         ASSERT_NE(part, nullptr);
         const Vector3 before = MeshCentre(*part);
         part->transform().setLocalEulerAngles(templates::kOpenPoses[c.part]);
@@ -137,7 +127,7 @@ TEST_F(Templates, PlayerCarZonesWheelSetsSpoilersAndEffects)
     for (int set = 1; set <= 6; ++set)
         for (const char* corner : {"FL", "FR", "BL", "BR"})
         {
-            GameObject* w = Descendant(*car, templates::GameWheelName(set, corner));
+            GameObject* w = car->findDescendant(templates::GameWheelName(set, corner));
             ASSERT_NE(w, nullptr) << set << corner;
             EXPECT_EQ(w->activeSelf(), set == 1);
             EXPECT_EQ(w->transform().parent()->gameObject().name(), std::string("wheel_") + corner)
@@ -145,7 +135,7 @@ TEST_F(Templates, PlayerCarZonesWheelSetsSpoilersAndEffects)
         }
     for (const char* name : templates::kGameSpoilerNames)
     {
-        GameObject* sp = Descendant(*car, name);
+        GameObject* sp = car->findDescendant(name);
         ASSERT_NE(sp, nullptr) << name;
         EXPECT_FALSE(sp->activeSelf());
     }
@@ -199,11 +189,11 @@ TEST_F(Templates, GarageCarHasItsBodyWheelGroupsAndSpoilersWithoutPhysics)
         EXPECT_EQ(g->transform().childCount(), 4);
     }
     for (const char* name : templates::kGarageSpoilerNames)
-        ASSERT_NE(Descendant(*body, name), nullptr) << "spoilers ride on the body: " << name;
+        ASSERT_NE(body->findDescendant(name), nullptr) << "spoilers ride on the body: " << name;
     EXPECT_TRUE(car->getComponentsInChildren<physics::Rigidbody>(true).empty());
     EXPECT_TRUE(car->getComponentsInChildren<physics::Collider>(true).empty());
     // lowering the body takes the spoilers down with it and leaves the wheels on the floor
-    GameObject* spoiler = Descendant(*body, templates::kGarageSpoilerNames[0]);
+    GameObject* spoiler = body->findDescendant(templates::kGarageSpoilerNames[0]);
     engine::Transform* wheel = DirectChild(*car, templates::GarageWheelGroupName(1))->transform().child(0);
     const float spoilerY = spoiler->transform().position().y, wheelY = wheel->position().y;
     body->transform().setLocalPosition({-0.076f, 0.183f, -0.076f});
@@ -299,7 +289,7 @@ TEST_F(Templates, PeopleHaveAHandBoneAnInertRagdollAndTheirAnimator)
         EXPECT_EQ(hand->gameObject().name(), templates::kRightHandBone);
         EXPECT_GT(hand->position().x, o->transform().position().x)
             << p.label << ": the right hand is on the right";
-        EXPECT_NE(Descendant(*o, templates::kRagdollRoot), nullptr);
+        EXPECT_NE(o->findDescendant(templates::kRagdollRoot), nullptr);
 
         auto* ragdoll = o->getComponent<physics::Ragdoll>();
         ASSERT_NE(ragdoll, nullptr) << p.label;
@@ -322,8 +312,8 @@ TEST_F(Templates, PeopleHaveAHandBoneAnInertRagdollAndTheirAnimator)
     GameObject* man = scene().findAny(templates::kManName);
     GameObject* woman = scene().findAny(templates::kWomanName);
     ASSERT_TRUE(man && woman);
-    EXPECT_GT(Descendant(*man, "Head")->transform().position().y,
-              Descendant(*woman, "Head")->transform().position().y + 0.1f);
+    EXPECT_GT(man->findDescendant("Head")->transform().position().y,
+              woman->findDescendant("Head")->transform().position().y + 0.1f);
 }
 
 TEST_F(Templates, PropsSitInTheRightHand)
@@ -376,7 +366,7 @@ TEST_F(TemplatesOnAFloor, RagdollFallsOnlyOnceSwitchedOn)
     GameObject* p = make(templates::PedestrianTemplate(3), {0, 0, 0});
     p->getComponent<physics::Rigidbody>()->setKinematic(true);
     p->getComponent<physics::Collider>()->setTrigger(true);
-    GameObject* head = Descendant(*p, "Head");
+    GameObject* head = p->findDescendant("Head");
     app.seconds(1.0f);
     const float standing = head->transform().position().y;
     EXPECT_GT(standing, 1.3f) << "the inert ragdoll keeps the person standing";

@@ -54,16 +54,6 @@ GameObject* Place(engine::Scene& s, const engine::Template& t, const Vector3& at
     return s.instantiate(t, at, engine::Euler(0, yaw, 0));
 }
 
-GameObject* Find(GameObject& root, const std::string& name)
-{
-    for (engine::Transform* c : root.transform().children())
-    {
-        if (c->gameObject().name() == name) return &c->gameObject();
-        if (GameObject* g = Find(c->gameObject(), name)) return g;
-    }
-    return nullptr;
-}
-
 // Six of the player's cars side by side, facing +x, each on its own wheel set; the second to the
 // fourth wear spoilers 1 to 3. The camera stands off their left sides.
 void CarLineUp(engine::Scene& s)
@@ -75,8 +65,8 @@ void CarLineUp(engine::Scene& s)
         car->setName("Car_" + std::to_string(i + 1));
         for (int set = 1; set <= 6; ++set)
             for (const char* corner : {"FL", "FR", "BL", "BR"})
-                Find(*car, templates::GameWheelName(set, corner))->setActive(set == i + 1);
-        if (i >= 1 && i <= 3) Find(*car, templates::kGameSpoilerNames[i - 1])->setActive(true);
+                car->findDescendant(templates::GameWheelName(set, corner))->setActive(set == i + 1);
+        if (i >= 1 && i <= 3) car->findDescendant(templates::kGameSpoilerNames[i - 1])->setActive(true);
     }
 }
 
@@ -86,11 +76,11 @@ void CarOpen(engine::Scene& s)
     Stage(s, {4.0f, 2.7f, 5.2f}, {0, 0.6f, 0});
     GameObject* car = Place(s, templates::PlayerCarTemplate(gPaint), {0, 0, 0}, 0.0f);
     for (int i = 0; i < 5; ++i)
-        Find(*car, templates::kMovablePartNames[i])
+        car->findDescendant(templates::kMovablePartNames[i])
             ->transform()
             .setLocalEulerAngles(templates::kOpenPoses[i]);
-    Find(*car, templates::kGameSpoilerNames[1])->setActive(true);
-    Find(*car, templates::kExhaustSmokeName)->setActive(true);
+    car->findDescendant(templates::kGameSpoilerNames[1])->setActive(true);
+    car->findDescendant(templates::kExhaustSmokeName)->setActive(true);
 }
 
 void CarOpenFromBehind(engine::Scene& s)
@@ -101,7 +91,7 @@ void CarOpenFromBehind(engine::Scene& s)
     cam->transform().lookAt({0, 0.7f, 0});
     GameObject* car = s.find(templates::kPlayerCarName);
     for (const char* fx : templates::kNitroEffectNames)
-        Find(*car, fx)->setActive(true);
+        car->findDescendant(fx)->setActive(true);
 }
 
 // The garage's display car on its sixth wheel set with the tall wing, beside the drivable car
@@ -111,13 +101,13 @@ void GarageCarBesideTheCar(engine::Scene& s)
     Stage(s, {0.0f, 2.6f, 8.5f}, {0.0f, 0.6f, 0});
     GameObject* garage = Place(s, templates::GarageCarTemplate(gPaint), {-2.2f, 0, 0}, 0.0f);
     for (int set = 1; set <= 6; ++set)
-        Find(*garage, templates::GarageWheelGroupName(set))->setActive(set == 6);
-    Find(*garage, templates::kGarageSpoilerNames[2])->setActive(true);
+        garage->findDescendant(templates::GarageWheelGroupName(set))->setActive(set == 6);
+    garage->findDescendant(templates::kGarageSpoilerNames[2])->setActive(true);
     GameObject* car = Place(s, templates::PlayerCarTemplate(gPaint), {2.2f, 0, 0}, 0.0f);
     for (int set = 1; set <= 6; ++set)
         for (const char* corner : {"FL", "FR", "BL", "BR"})
-            Find(*car, templates::GameWheelName(set, corner))->setActive(set == 6);
-    Find(*car, templates::kGameSpoilerNames[2])->setActive(true);
+            car->findDescendant(templates::GameWheelName(set, corner))->setActive(set == 6);
+    car->findDescendant(templates::kGameSpoilerNames[2])->setActive(true);
 }
 
 // The man, the woman and the ten pedestrians in a row facing the camera.
