@@ -15,7 +15,8 @@ function(kel_test name)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     # GoogleTest's EXPECT macros expand to an if/else, so `if (x) EXPECT_EQ(...)` reads as ambiguous to GCC
-    target_compile_options(${name} PRIVATE -Wno-dangling-else)
+    # (a false positive: the macros guard against it); clang sees through them
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-dangling-else>)
     target_compile_definitions(${name} PRIVATE KEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                KEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES LABELS "${T_LABELS}")

@@ -153,7 +153,7 @@ Made TrainBrakingStarting()
     };
     TrainBed bed;
     bed.init(r);
-    Biquad squealMod, hiss1, hiss2, motorLp;
+    Biquad hiss1, hiss2, motorLp;
     hiss1.highpass(r, 2500.0f, 0.7f);
     hiss2.lowpass(r, 9000.0f, 0.7f);
     motorLp.lowpass(r, 3000.0f, 0.7f);

@@ -34,7 +34,7 @@ public:
         template <class A> decltype(auto) await_transform(A&& a)
         {
             if constexpr (requires { a.isDone(); })
-                return WaitFor([&a] { return a.isDone(); });
+                return WaitFor{[&a] { return a.isDone(); }};
             else
                 return std::forward<A>(a);
         }
@@ -82,6 +82,7 @@ private:
 // co_await WaitSeconds(2.0f): resumes once two seconds of game time have passed (at least a frame).
 struct WaitSeconds
 {
+    explicit WaitSeconds(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
@@ -99,6 +100,7 @@ struct NextFrame
 // co_await WaitUntil([&]{ return doorOpen; }): resumes in the first later frame where it holds.
 struct WaitUntil
 {
+    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;

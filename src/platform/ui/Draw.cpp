@@ -58,7 +58,7 @@ Frame& F()
 class ImGuiPainter final : public Painter
 {
 public:
-    ImGuiPainter(ImDrawList& dl, float pixelScale) : dl_(dl), pixelScale_(pixelScale) {}
+    explicit ImGuiPainter(ImDrawList& dl) : dl_(dl) {}
     void setSpace(const Affine& localToPixels)
     {
         m_ = localToPixels * Affine::Scale({1.0f, -1.0f});
@@ -157,7 +157,6 @@ private:
     }
 
     ImDrawList& dl_;
-    float pixelScale_;
     Affine m_;
     float unit_ = 1.0f;
 };
@@ -175,7 +174,7 @@ DrawStats BuildDrawData(const engine::Scene& scene, engine::Vector2 fb)
     const Vector2 screen = Screen::size();
     // game screen pixels (y up) to framebuffer pixels (y down)
     const Affine toFb{fb.x / screen.x, 0.0f, 0.0f, -fb.y / screen.y, 0.0f, fb.y};
-    ImGuiPainter painter(dl, fb.x / screen.x);
+    ImGuiPainter painter(dl);
     Canvas::LayoutAll(scene);
     for (Canvas* c : Canvas::Ordered(scene))
         for (const Canvas::Node& n : c->nodes())

@@ -45,7 +45,6 @@ void Dress(engine::Scene& s, const std::array<engine::GameObject*, anim::kBoneCo
            const PersonLook& l, const Paints& p)
 {
     const float k = l.height / 1.8f;
-    auto at = [&](Bone b) -> engine::GameObject& { return *bones[static_cast<int>(b)]; };
     auto S = [&](Vector3 v) { return v * k; };
     std::array<MeshBatch, anim::kBoneCount> batch;
     auto B = [&](Bone b) -> MeshBatch& { return batch[static_cast<int>(b)]; };

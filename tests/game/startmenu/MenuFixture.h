@@ -6,18 +6,18 @@
 #include "support/TestApp.h"
 
 #include "platform/audio/AudioSource.h"
-#include "state/SavedKeys.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefs.h"
-#include "scenes/menu/MenuScene.h"
 #include "platform/ui/Automation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
-#include "ui/Start_game.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiService.h"
+#include "scenes/menu/MenuScene.h"
+#include "state/SavedKeys.h"
+#include "ui/Start_game.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +33,9 @@ using engine::PlayerPrefs;
 
 struct MenuOptions
 {
-    std::string language = "en";            // the device's
-    std::function<void()> savedBefore;      // writes keys before the menu starts
-    std::function<void(Start_game&)> lists; // replaces the menu's lists
+    std::string language = "en";                 // the device's
+    std::function<void()> savedBefore = {};      // writes keys before the menu starts
+    std::function<void(Start_game&)> lists = {}; // replaces the menu's lists
     uint64_t seed = 1;
 };
 
