@@ -44,7 +44,7 @@ public:
 
     // ---- settings and state ------------------------------------------------------------------
     bool active_mission = false;      // set by the mission controller; the panel animates only while set
-    float hide_time = 8.0f;           // seconds the task panel stays open before it folds by itself
+    float hide_time = 0.0f;           // scene value: seconds the task panel stays open before it folds itself
     audio::Clip promptNotification;   // the bell
     audio::Clip click;                // a button click
     audio::Clip mission_complete;     // the completion jingle
