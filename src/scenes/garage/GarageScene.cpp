@@ -13,6 +13,7 @@
 #include "platform/render/PostProcess.h"
 #include "scenes/garage/GarageSceneParts.h"
 #include "scenes/templates/Templates.h"
+#include "scenes/town/TownHud.h"
 
 namespace garage_scene
 {
@@ -58,7 +59,9 @@ GameObject* Build(engine::Scene& scene, const GarageSceneRefs& refs)
     garage->main_camera = mainCamera;
     garage->main_car = car;
     tuning->main_game_car = car;
-    if (GameObject* missions = hud->findDescendant("MissionsUI"))
+    if (refs.hud && refs.hud->missionsUi)
+        garage->ui_missions = refs.hud->missionsUi; // the town HUD's mission display
+    else if (GameObject* missions = hud->findDescendant("MissionsUI"))
         garage->ui_missions = missions;
     else
         garage->ui_missions = scene.findAny("MissionsUI");

@@ -92,10 +92,11 @@ HudSlots BuildHud(engine::Scene& scene)
              ->gameObject();
     ui::CreateIconButton(*canvas, "Button_pause", ui::Icon::Pause, {1, 1}, {-36, -200}, 110);
 
-    // the prompt window (top-centre) and the mission panel (left, under the minimap)
+    // the prompt window (top-centre); the mission display's layer, which holds the mission panel
+    // (left, under the minimap) and the completion panel (upper middle)
     auto* prompt = ui::CreatePanel(*canvas, "Prompt_window", {0.5f, 1}, {0, -40}, {900, 220});
     prompt->gameObject().setActive(false);
-    ui::CreateRect(*canvas, "MissionsUI", {0, 1}, {36, -400}, {520, 260});
+    slots.missionsUi = Layer(*canvas, "MissionsUI");
 
     // the thumbs: the stick floats bottom-left; the driving controls lie over the whole screen
     slots.joystickArea = ui::CreateRect(*canvas, "Joystick_area", {0, 0}, {60, 60}, {520, 520});

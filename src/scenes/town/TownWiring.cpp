@@ -6,6 +6,7 @@
 #include "scenes/wiring/DrivingHud.h"
 #include "scenes/wiring/Kit.h"
 #include "scenes/wiring/Locomotion.h"
+#include "scenes/wiring/MissionDisplay.h"
 #include "scenes/wiring/PlayerAndCar.h"
 #include "scenes/wiring/TownController.h"
 
@@ -58,6 +59,7 @@ void WireTown(engine::Scene& scene, const TownBuildReport& town)
     Step("control bridge and driving HUD", t, wiring::WireDrivingHud);
     Step("locomotion and lights", t, wiring::WireLocomotion);
     Step("garage", t, garage_scene::WireGarage);
+    Step("mission display", t, wiring::WireMissionDisplay);
     Step("town controller", t, wiring::WireTownController);
     Step("coins", t, wiring::WireCoins);
 }
