@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <functional>
+
 namespace engine
 {
 class GameObject;
@@ -18,6 +20,7 @@ struct TownOptions
 {
     bool navigation = true; // build the pedestrians' mesh (from the cache when it matches)
     bool navCache = true;
+    std::function<void(float)> progress; // told how far the build is, 0..1 (the loading picture's bar)
 };
 
 struct TownBuildReport
@@ -30,7 +33,8 @@ struct TownBuildReport
 };
 
 TownBuildReport BuildTown(engine::Scene& scene, const TownOptions& options = {});
-void BuildTownScene(engine::Scene& scene); // the scene builder registered for index 2
+void BuildTownScene(engine::Scene& scene,
+                    std::function<void(float)> progress = {}); // the scene builder registered for index 2
 
 // Moves the point beside the driver's door ("carpoint_player_spawn") and the car's minimap icon
 // source onto the player's car, keeping their offsets from the car's start place.
