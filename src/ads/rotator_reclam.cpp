@@ -1,11 +1,3 @@
 #include "ads/rotator_reclam.h"
 
-#include "platform/engine/Shared.h"
-
-bool rotator_reclam::reclam_on_easy = false;
-bool rotator_reclam::reclam_on_hard = false;
-bool rotator_reclam::no_ads = false;
-
-KEL_SHARED(rotator_reclam, reclam_on_easy);
-KEL_SHARED(rotator_reclam, reclam_on_hard);
-KEL_SHARED(rotator_reclam, no_ads);
+// The process-wide values of rotator_reclam are defined and registered with the others in state/Shared.cpp.

@@ -2,12 +2,9 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "state/Shared.h"
 
-class rotator_reclam : public engine::Component
+// Its process-wide values (reclam_on_easy, reclam_on_hard, no_ads) come from shared::rotator_reclam.
+class rotator_reclam : public engine::Component, public shared::rotator_reclam
 {
-public:
-    // Process-wide values: they live for the whole run; a scene load does not reset them.
-    static bool reclam_on_easy; // request: roll for a short ad
-    static bool reclam_on_hard; // request: show an ad
-    static bool no_ads;         // advertising is off for this run
 };

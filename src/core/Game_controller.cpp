@@ -88,6 +88,20 @@ constexpr DropRow kDrops[] = {{keys::unlock_wheel3_save, "Drop_wheel03"},
                               {keys::unlock_spoiler3_save, "Drop_spoiler03"}};
 } // namespace
 
+namespace
+{
+int SavedChoice() // 1 the man, 2 the woman, 0 no valid choice
+{
+    const int sexual_character = PlayerPrefs::GetInt(keys::sexual_character);
+    return sexual_character == 1 || sexual_character == 2 ? sexual_character : 0;
+}
+} // namespace
+
+engine::GameObject* Game_controller::CharacterInPlay(engine::GameObject* man, engine::GameObject* woman)
+{
+    return SavedChoice() == 2 && woman ? woman : man;
+}
+
 void Game_controller::Awake()
 {
     RegisterRoutine("Save_money_diamond", &Game_controller::Save_money_diamond);
@@ -103,8 +117,8 @@ void Game_controller::Awake()
            &Game_controller::Death_animation_player_with_big_collider);
 
     // The character chosen in the start menu; with no choice both stay as the scene has them.
-    const int sexual_character = PlayerPrefs::GetInt(keys::sexual_character);
-    if (sexual_character != 1 && sexual_character != 2) return;
+    const int sexual_character = SavedChoice();
+    if (sexual_character == 0) return;
     const GameObjectRef chosen = sexual_character == 2 ? main_character_woman : main_character_man;
     const GameObjectRef other = sexual_character == 2 ? main_character_man : main_character_woman;
     // a choice whose character the scene lacks keeps the scene's player rather than none at all
@@ -142,25 +156,25 @@ void Game_controller::RestorePlaces()
     if (!PlayerPrefs::HasKey(keys::intro_mission))
     {
         // a new game starts at the fixed places; the saved places wait for the intro to be done
-        PlaceLocal(player, kNewGamePlayer, {0.0f, 0.0f, 0.0f});
-        PlaceLocal(car, kNewGameCar, {0.0f, 90.0f, 0.0f});
+        PlaceLocal(player, places.new_game_player.position, {0.0f, places.new_game_player.heading, 0.0f});
+        PlaceLocal(car, places.new_game_car.position, {0.0f, places.new_game_car.heading, 0.0f});
     }
     else
     {
         const float carY = PlayerPrefs::HasKey(keys::maincar_posY)
                                ? PlayerPrefs::GetFloat(keys::maincar_posY) + kSavedLift
-                               : kSavedCarDefault.y;
-        maincar_position = {Saved(keys::maincar_posX, kSavedCarDefault.x), carY,
-                            Saved(keys::maincar_posZ, kSavedCarDefault.z)};
-        maincar_rotation = {0.0f, Saved(keys::maincar_rotY, kSavedCarYawDefault), 0.0f};
+                               : places.saved_car.position.y;
+        maincar_position = {Saved(keys::maincar_posX, places.saved_car.position.x), carY,
+                            Saved(keys::maincar_posZ, places.saved_car.position.z)};
+        maincar_rotation = {0.0f, Saved(keys::maincar_rotY, places.saved_car.heading), 0.0f};
         PlaceLocal(car, maincar_position, {0.0f, maincar_rotation.y, 0.0f});
 
         const float playerY = PlayerPrefs::HasKey(keys::player_posY)
                                   ? PlayerPrefs::GetFloat(keys::player_posY) + kSavedLift
-                                  : kNewGamePlayer.y;
-        player_position = {Saved(keys::player_posX, kNewGamePlayer.x), playerY,
-                           Saved(keys::player_posZ, kNewGamePlayer.z)};
-        player_rotation = {0.0f, Saved(keys::player_rotY, 0.0f), 0.0f};
+                                  : places.new_game_player.position.y;
+        player_position = {Saved(keys::player_posX, places.new_game_player.position.x), playerY,
+                           Saved(keys::player_posZ, places.new_game_player.position.z)};
+        player_rotation = {0.0f, Saved(keys::player_rotY, places.new_game_player.heading), 0.0f};
 
         point_player_spawn_near_car = scene().find("carpoint_player_spawn");
         const int incar =
@@ -293,8 +307,9 @@ void Game_controller::Rebirth_player()
 {
     Show(UI_death_panel, false);
     RaisePrompt(kDeathPrompt);
-    PlaceLocal(main_game_car.get(), kRebirthCar, {0.0f, -90.0f, 0.0f});
-    PlaceLocal(main_game_player.get(), kRebirthPlayer, {0.0f, -90.0f, 0.0f});
+    PlaceLocal(main_game_car.get(), places.rebirth_car.position, {0.0f, places.rebirth_car.heading, 0.0f});
+    PlaceLocal(main_game_player.get(), places.rebirth_player.position,
+               {0.0f, places.rebirth_player.heading, 0.0f});
     if (engine::GameObject* g = garage_controller.get())
         if (auto* garage = g->getComponent<Garage_controller>()) garage->BlackOutDisplay();
     // the fine never leaves the wallet below zero
@@ -397,7 +412,7 @@ engine::Routine Game_controller::Check_player_position()
             player_rotation = player->transform().localEulerAngles();
             if (player_position.y < kFallenBelow)
                 MoveLocal(player, {player_position.x, kFallenBackTo, player_position.z});
-            if (OutsideTown(player_position)) MoveLocal(player, kRescuePlayer);
+            if (OutsideTown(player_position)) MoveLocal(player, places.rescue_player.position);
         }
         if (!GameControl::driving)
         {
@@ -416,7 +431,7 @@ engine::Routine Game_controller::Check_player_position()
             maincar_rotation = car->transform().localEulerAngles();
             if (maincar_position.y < kFallenBelow)
                 MoveLocal(car, {maincar_position.x, kFallenBackTo, maincar_position.z});
-            if (OutsideTown(maincar_position)) MoveLocal(car, kRescueCar);
+            if (OutsideTown(maincar_position)) MoveLocal(car, places.rescue_car.position);
         }
         // the sampled place is written, not the rescued one: that comes with the next pass
         PlayerPrefs::SetFloat(keys::maincar_posX, maincar_position.x);

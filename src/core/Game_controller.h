@@ -23,15 +23,24 @@ class Game_controller : public engine::Component
 public:
     using GameObjectRef = engine::Ref<engine::GameObject>;
 
-    // Fixed places of the town.
-    static constexpr engine::Vector3 kNewGamePlayer{648.2f, 22.9f, 1019.7f}; // heading 0
-    static constexpr engine::Vector3 kNewGameCar{780.1f, 20.3f, 810.6f};     // heading 90
-    static constexpr engine::Vector3 kSavedCarDefault{782.56f, 20.3f, 809.5f};
-    static constexpr float kSavedCarYawDefault = 90.0f;
-    static constexpr engine::Vector3 kRebirthCar{1079.54f, 20.5f, 748.42f};  // heading -90
-    static constexpr engine::Vector3 kRebirthPlayer{1095.3f, 20.3f, 751.6f}; // heading -90
-    static constexpr engine::Vector3 kRescuePlayer{1013.5f, 20.5f, 950.2f};  // left the town on foot
-    static constexpr engine::Vector3 kRescueCar{1012.9f, 20.5f, 921.5f};     // the car left the town
+    // A fixed place of the town: where and facing which way (degrees about the vertical).
+    struct Place
+    {
+        engine::Vector3 position{0.0f};
+        float heading = 0.0f;
+    };
+    // The town's fixed places, which the scene sets from the town's content.
+    struct Places
+    {
+        Place new_game_player; // the new-game start
+        Place new_game_car;    // the car's parking place in a new game
+        Place saved_car;       // a saved game without the car's place
+        Place rebirth_player;  // back after a death
+        Place rebirth_car;
+        Place rescue_player; // the player left the town on foot
+        Place rescue_car;    // the car left the town
+    };
+
     static constexpr float kSavedLift = 0.5f; // a saved height comes back this much higher
     static constexpr float kFallenBelow = -20.0f;
     static constexpr float kFallenBackTo = 21.0f; // fell through the ground: straight up to here
@@ -49,7 +58,8 @@ public:
     static constexpr int kDeathPrompt = 10;
     static constexpr const char* kDeathCutscene = "Cut_scene_Death";
 
-    // ---- scene objects, wired by the scene -----------------------------------------------------
+    // ---- scene objects and places, wired by the scene -------------------------------------------
+    Places places;
     GameObjectRef main_camera;                       // carries the kit's third-person player camera
     GameObjectRef garage_controller;                 // carries Garage_controller
     GameObjectRef main_game_car;                     // the player's car
@@ -89,6 +99,11 @@ public:
     void HornOn();                                   // horn button pressed
     void HornOff();                                  // horn button released
     void ButtonTeleportMainCar();                    // car-finder button: the car comes near
+
+    // The character that plays: the one chosen in the start menu, or the man when there is no
+    // choice or the chosen one is missing. The scene puts the characters in play by it, and the
+    // controller keeps the chosen one and removes the other when it wakes.
+    static engine::GameObject* CharacterInPlay(engine::GameObject* man, engine::GameObject* woman);
 
     void Awake() override;
     void Start() override;

@@ -3,36 +3,23 @@
 // menus and settings in Garage_controller_menus.cpp, the labels in Garage_controller_texts.cpp.
 #include "garage/Garage_controller.h"
 
-#include "ads/rotator_reclam.h"
+#include "garage/SceneRefs.h"
+#include "garage/Upgrade_tuning.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
-#include "state/SavedKeys.h"
-#include "state/SavedState.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefs.h"
-#include "platform/engine/Shared.h"
 #include "platform/engine/Time.h"
-#include "garage/SceneRefs.h"
-#include "garage/Upgrade_tuning.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "state/SavedKeys.h"
+#include "state/SavedState.h"
+#include "state/Shared.h"
 
 #include <algorithm>
-
-int Garage_controller::moneys = 0;
-int Garage_controller::gold_parts = 0;
-int Garage_controller::secretpack = 0;
-int Garage_controller::secretpack_maxcount = 0;
-int Garage_controller::game_quality = 1;
-
-KEL_SHARED(Garage_controller, moneys);
-KEL_SHARED(Garage_controller, gold_parts);
-KEL_SHARED(Garage_controller, secretpack);
-KEL_SHARED(Garage_controller, secretpack_maxcount);
-KEL_SHARED(Garage_controller, game_quality);
 
 using engine::PlayerPrefs;
 using garage::SetText;
@@ -246,7 +233,7 @@ void Garage_controller::button_upgrade_powerengine()
     if (Upgrade_tuning* t = tuning()) t->InsertAllParametrs();
     InsertAllText();
     if (Upgrade_tuning* t = tuning()) t->DapCar();
-    rotator_reclam::reclam_on_easy = true;
+    shared::rotator_reclam::reclam_on_easy = true;
 }
 
 void Garage_controller::button_upgrade_maxspeed()
@@ -261,7 +248,7 @@ void Garage_controller::button_upgrade_maxspeed()
     if (Upgrade_tuning* t = tuning()) t->InsertAllParametrs();
     InsertAllText();
     if (Upgrade_tuning* t = tuning()) t->DapCar();
-    rotator_reclam::reclam_on_easy = true;
+    shared::rotator_reclam::reclam_on_easy = true;
 }
 
 void Garage_controller::GiveDropToMe(int identifier)

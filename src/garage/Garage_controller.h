@@ -7,6 +7,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "state/Shared.h"
 
 #include <memory>
 #include <string>
@@ -23,19 +24,15 @@ class Texture;
 
 class Upgrade_tuning;
 
-class Garage_controller : public engine::Component
+class Garage_controller : public engine::Component, public shared::Garage_controller
 {
 public:
     using GameObjectRef = engine::Ref<engine::GameObject>;
     using TextRef = engine::Ref<ui::Text>;
     using Picture = std::shared_ptr<render::Texture>; // what the part-found panel shows
 
-    // Process-wide values: they live for the whole run; a scene load does not reset them.
-    static int moneys;              // money in the wallet
-    static int gold_parts;          // gold parts in the wallet
-    static int secretpack;          // secret packs collected, 0..20
-    static int secretpack_maxcount; // secret packs in the town; 20 once the garage exists
-    static int game_quality;        // 1 high, 2 low
+    // The wallet (moneys, gold_parts, secretpack, secretpack_maxcount) and game_quality are
+    // process-wide values, from shared::Garage_controller.
 
     // Where the settings panel's privacy-policy button leads: the game's one copy of the address.
     static constexpr const char* kPrivacyPolicyUrl = "https://kelmirad.app/privacy-policy";

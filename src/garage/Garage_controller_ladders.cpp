@@ -2,12 +2,12 @@
 // next level costs, and how the bars, lamps and marks show it.
 #include "garage/Garage_controller.h"
 
-#include "state/SavedKeys.h"
+#include "garage/SceneRefs.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefs.h"
-#include "garage/SceneRefs.h"
 #include "platform/kit/CarController.h"
-#include "player/Nitro.h"
+#include "state/SavedKeys.h"
+#include "state/Shared.h"
 
 #include <algorithm>
 
@@ -103,7 +103,7 @@ void Garage_controller::InsertAllText()
     {
         Show(secretpack_panel, false);
         Show(secretpack_panel_comlete, true);
-        Nitro::nitro_unlocked = true;
+        shared::Nitro::nitro_unlocked = true;
         engine::PlayerPrefs::SetInt(keys::nitro_unlocked, 1);
     }
     SetText(text_count_secretpack, std::to_string(secretpack) + "/" + std::to_string(secretpack_maxcount));

@@ -1,16 +1,14 @@
 // The garage's screens and overlays, the three settings and the privacy-policy link.
 #include "garage/Garage_controller.h"
 
-#include "ads/rotator_reclam.h"
-#include "state/SavedKeys.h"
+#include "garage/SceneRefs.h"
+#include "garage/Upgrade_tuning.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefs.h"
-#include "garage/SceneRefs.h"
-#include "garage/Upgrade_tuning.h"
-#include "missions/Mission_controller.h"
 #include "platform/ui/Slider.h"
-#include "ui/UIGame_promt.h"
+#include "state/SavedKeys.h"
+#include "state/Shared.h"
 
 using engine::PlayerPrefs;
 using garage::Show;
@@ -57,12 +55,12 @@ void Garage_controller::button_garage_exit()
     garage_active = false;
     Show(main_camera, true);
     Show(garage_camera, false); // the garage light stays on
-    rotator_reclam::reclam_on_hard = true;
+    shared::rotator_reclam::reclam_on_hard = true;
     BlackOutDisplay();
     Show(ui_game, true);
     Show(ui_garage, false);
-    UIGame_promt::close_window_promt = true;
-    if (Mission_controller::MissionActive) CallMissionHud("ShowMissionMainPanel_fromGarage");
+    shared::UIGame_promt::close_window_promt = true;
+    if (shared::Mission_controller::MissionActive) CallMissionHud("ShowMissionMainPanel_fromGarage");
 }
 
 void Garage_controller::button_upgrade_enter()
@@ -77,7 +75,7 @@ void Garage_controller::button_upgrade_exit_to_maingarage()
     PlayClick();
     Refresh();
     ShowMenu(1, 1, 1, 0, 0);
-    rotator_reclam::reclam_on_easy = true;
+    shared::rotator_reclam::reclam_on_easy = true;
 }
 
 void Garage_controller::button_tuning_enter()
@@ -93,7 +91,7 @@ void Garage_controller::button_tuning_exit_to_upgrademenu()
     PlayClick();
     Refresh();
     ShowMenu(0, 0, 1, 1, 0);
-    rotator_reclam::reclam_on_easy = true;
+    shared::rotator_reclam::reclam_on_easy = true;
 }
 
 void Garage_controller::button_setting_enter()
@@ -129,7 +127,7 @@ void Garage_controller::button_quality(int qual_int)
     PlayerPrefs::SetInt(keys::GameQuality, game_quality);
     if (Upgrade_tuning* t = tuning()) t->InsertAllParametrs();
     InsertAllText();
-    rotator_reclam::reclam_on_easy = true;
+    shared::rotator_reclam::reclam_on_easy = true;
 }
 
 void Garage_controller::button_language(int lang_int)
@@ -140,7 +138,7 @@ void Garage_controller::button_language(int lang_int)
     PlayerPrefs::SetFloat(keys::language, language_nomber);
     if (Upgrade_tuning* t = tuning()) t->InsertAllParametrs();
     InsertAllText();
-    rotator_reclam::reclam_on_easy = true;
+    shared::rotator_reclam::reclam_on_easy = true;
 }
 
 void Garage_controller::ChangeVol()

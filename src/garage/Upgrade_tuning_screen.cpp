@@ -1,16 +1,16 @@
 // The tuning screen: its refresh, its five tabs and the item buttons with their prices.
 #include "garage/Upgrade_tuning.h"
 
-#include "ads/rotator_reclam.h"
+#include "garage/Garage_controller.h"
+#include "garage/SceneRefs.h"
 #include "platform/audio/AudioSource.h"
-#include "state/SavedKeys.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
-#include "garage/Garage_controller.h"
-#include "garage/SceneRefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "state/SavedKeys.h"
+#include "state/Shared.h"
 
 using engine::PlayerPrefs;
 using garage::SetText;
@@ -175,7 +175,7 @@ void Upgrade_tuning::SelectTab(int tab)
     }
     InsertAllParametrs();
     InsertAllText();
-    rotator_reclam::reclam_on_easy = true;
+    shared::rotator_reclam::reclam_on_easy = true;
 }
 
 void Upgrade_tuning::button_select_menu_changewheels()

@@ -1,11 +1,3 @@
 #include "missions/CutsceneManager.h"
 
-#include "platform/engine/Shared.h"
-
-engine::Ref<CutsceneManager> CutsceneManager::Instance;
-std::map<std::string, engine::Ref<engine::GameObject>> CutsceneManager::cutsceneDataBase;
-engine::Ref<engine::GameObject> CutsceneManager::activeCutscene;
-
-KEL_SHARED(CutsceneManager, Instance);
-KEL_SHARED(CutsceneManager, cutsceneDataBase);
-KEL_SHARED(CutsceneManager, activeCutscene);
+// The process-wide values of CutsceneManager are defined and registered with the others in state/Shared.cpp.

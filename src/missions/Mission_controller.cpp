@@ -1,11 +1,4 @@
 #include "missions/Mission_controller.h"
 
-#include "platform/engine/Shared.h"
-
-bool Mission_controller::intro_mission = false;
-bool Mission_controller::MissionActive = false;
-bool Mission_controller::end_cutscene = false;
-
-KEL_SHARED(Mission_controller, intro_mission);
-KEL_SHARED(Mission_controller, MissionActive);
-KEL_SHARED(Mission_controller, end_cutscene);
+// The process-wide values of Mission_controller are defined and registered with the others in
+// state/Shared.cpp.

@@ -2,12 +2,9 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "state/Shared.h"
 
-class Mission_controller : public engine::Component
+// Its process-wide values (intro_mission, MissionActive, end_cutscene) come from shared::Mission_controller.
+class Mission_controller : public engine::Component, public shared::Mission_controller
 {
-public:
-    // Process-wide values: they live for the whole run; a scene load does not reset them.
-    static bool intro_mission; // true while the intro mission has not been completed
-    static bool MissionActive; // a mission is running
-    static bool end_cutscene;  // the last cutscene has ended
 };

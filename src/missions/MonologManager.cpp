@@ -1,9 +1,3 @@
 #include "missions/MonologManager.h"
 
-#include "platform/engine/Shared.h"
-
-std::map<std::string, std::string> MonologManager::Monolog_DataBase;
-std::map<std::string, std::string> MonologManager::Monolog_DataBaseEN;
-
-KEL_SHARED(MonologManager, Monolog_DataBase);
-KEL_SHARED(MonologManager, Monolog_DataBaseEN);
+// The process-wide values of MonologManager are defined and registered with the others in state/Shared.cpp.

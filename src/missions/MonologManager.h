@@ -2,14 +2,12 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "state/Shared.h"
 
 #include <map>
 #include <string>
 
-class MonologManager : public engine::Component
+// Its process-wide values (Monolog_DataBase, Monolog_DataBaseEN) come from shared::MonologManager.
+class MonologManager : public engine::Component, public shared::MonologManager
 {
-public:
-    // Process-wide values: they live for the whole run; a scene load does not reset them.
-    static std::map<std::string, std::string> Monolog_DataBase;   // Russian monologues by key
-    static std::map<std::string, std::string> Monolog_DataBaseEN; // English monologues by key
 };

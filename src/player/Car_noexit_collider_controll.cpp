@@ -1,7 +1,4 @@
 #include "player/Car_noexit_collider_controll.h"
 
-#include "platform/engine/Shared.h"
-
-bool Car_noexit_collider_controll::outcat_possible = false;
-
-KEL_SHARED(Car_noexit_collider_controll, outcat_possible);
+// The process-wide values of Car_noexit_collider_controll are defined and registered with the others in
+// state/Shared.cpp.

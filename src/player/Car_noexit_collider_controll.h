@@ -2,10 +2,9 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "state/Shared.h"
 
-class Car_noexit_collider_controll : public engine::Component
+// Its process-wide value outcat_possible comes from shared::Car_noexit_collider_controll.
+class Car_noexit_collider_controll : public engine::Component, public shared::Car_noexit_collider_controll
 {
-public:
-    // Process-wide values: they live for the whole run; a scene load does not reset them.
-    static bool outcat_possible; // leaving the car is allowed now
 };

@@ -1,37 +1,18 @@
 #include "player/GameControl.h"
 
-#include "state/SavedKeys.h"
 #include "player/Car_noexit_collider_controll.h"
-#include "ui/UIGame_promt.h"
+#include "state/SavedKeys.h"
+#include "state/Shared.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefs.h"
-#include "platform/engine/Shared.h"
 #include "platform/engine/Time.h"
 #include "platform/kit/CarCamera.h"
 #include "platform/kit/TrafficManager.h"
 #include "platform/ui/Text.h"
 
 #include <limits>
-
-engine::Ref<GameControl> GameControl::manager;
-float GameControl::accelFwd = 0.0f;
-float GameControl::accelBack = 0.0f;
-float GameControl::steerAmount = 0.0f;
-bool GameControl::shift = false;
-bool GameControl::brake = false;
-bool GameControl::driving = false;
-bool GameControl::jump = false;
-
-KEL_SHARED(GameControl, manager);
-KEL_SHARED(GameControl, accelFwd);
-KEL_SHARED(GameControl, accelBack);
-KEL_SHARED(GameControl, steerAmount);
-KEL_SHARED(GameControl, shift);
-KEL_SHARED(GameControl, brake);
-KEL_SHARED(GameControl, driving);
-KEL_SHARED(GameControl, jump);
 
 // ---- operations ------------------------------------------------------------------------------
 
@@ -73,7 +54,7 @@ void GameControl::GetInVehicle()
     Car_noexit_collider_controll::outcat_possible = true;
     close_all_elements_timer = 3.0f;
     close_all_elements = true;
-    UIGame_promt::prompt_stopactive = true;
+    shared::UIGame_promt::prompt_stopactive = true;
 }
 
 void GameControl::GetOutVehicle()

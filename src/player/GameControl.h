@@ -7,6 +7,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "state/Shared.h"
 
 #include <string>
 
@@ -23,27 +24,19 @@ namespace ui
 class Text;
 }
 
-class GameControl : public engine::Component
+class GameControl : public engine::Component, public shared::GameControl
 {
 public:
     using GameObjectRef = engine::Ref<engine::GameObject>;
     using TextRef = engine::Ref<ui::Text>;
+
+    // The process-wide values (manager, the pedals, driving, jump …) come from shared::GameControl.
 
     enum ControlMode
     {
         simple = 1, // keys of a keyboard
         touch = 2   // on-screen controls
     };
-
-    // Process-wide values: they live for the whole run; a scene load does not reset them.
-    static engine::Ref<GameControl> manager; // the control bridge of the town, set at creation
-    static float accelFwd;                   // forward pedal amount; the car's throttle when not 0
-    static float accelBack;                  // reverse pedal amount; the throttle while accelFwd is 0
-    static float steerAmount;                // steering target
-    static bool shift;                       // shift button held
-    static bool brake;                       // hand-brake button held
-    static bool driving;                     // the player is in the car
-    static bool jump; // the jump button was pressed; the character control turns it into one jump
 
     // Turning speeds of the car's movable parts, degrees per second.
     static constexpr float kOpeningSpeed = 100.0f;

@@ -1,7 +1,3 @@
 #include "player/Nitro.h"
 
-#include "platform/engine/Shared.h"
-
-bool Nitro::nitro_unlocked = false;
-
-KEL_SHARED(Nitro, nitro_unlocked);
+// The process-wide values of Nitro are defined and registered with the others in state/Shared.cpp.

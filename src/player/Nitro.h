@@ -2,10 +2,9 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "state/Shared.h"
 
-class Nitro : public engine::Component
+// Its process-wide value nitro_unlocked comes from shared::Nitro.
+class Nitro : public engine::Component, public shared::Nitro
 {
-public:
-    // Process-wide values: they live for the whole run; a scene load does not reset them.
-    static bool nitro_unlocked; // nitro may be used (all secret packs found)
 };

@@ -25,9 +25,9 @@ void RegisterAll()
                                            // bar show meanwhile.
                                            LoadingPicture loading;
                                            loading.show(0.0f);
-                                           town::BuildTownScene(scene, [&](float f)
-                                                                { loading.show(f); }); // the place
-                                           town::RunWiring(scene); // the game's components on it
+                                           const town::TownBuildReport town = town::BuildTownScene(
+                                               scene, [&](float f) { loading.show(f); }); // the place
+                                           town::WireTown(scene, town); // the game's components on it
                                            loading.show(1.0f);
                                        });
 }

@@ -116,6 +116,15 @@ bool Component::Call(const std::string& name, std::string_view argument)
     return op(argument);
 }
 
+bool Component::CallBound(const std::string& name, std::string_view argument, const char* caller)
+{
+    if (HasOperation(name)) return Call(name, argument);
+    if (reportedMissing_.insert(name).second)
+        Debug::LogError(std::string(caller) + " on '" + gameObject().path() + "' calls '" + name + "', which " +
+                        typeName() + " does not expose");
+    return false;
+}
+
 std::vector<std::string> Component::OperationNames() const
 {
     std::vector<std::string> out;

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -96,6 +97,10 @@ public:
     void Expose(const std::string& name, std::function<void()> op);
     bool HasOperation(const std::string& name) const;
     bool Call(const std::string& name, std::string_view argument = {}); // false if unknown or bad argument
+    // Call for what is bound to an operation by its name (a button, an animation event, a delayed
+    // call): a name this component does not expose is logged once, with the object's path and who
+    // called, so a misspelt name never silently does nothing.
+    bool CallBound(const std::string& name, std::string_view argument, const char* caller);
     std::vector<std::string> OperationNames() const;
 
     // Delayed calls of named operations.
@@ -123,6 +128,7 @@ private:
     bool destroying_ = false;
     std::map<std::string, std::function<Routine()>, std::less<>> routines_;
     std::map<std::string, std::function<bool(std::string_view)>, std::less<>> operations_;
+    std::set<std::string, std::less<>> reportedMissing_; // unknown operations already logged
 };
 
 } // namespace engine

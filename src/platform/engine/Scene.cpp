@@ -309,8 +309,7 @@ void Scene::runRoutinesAndInvokes()
             invokes_[i].due += invokes_[i].repeat;
         else
             invokes_[i].owner = nullptr; // done
-        if (owner && !owner->destroying_ && !owner->Call(name))
-            Debug::LogError("no operation named " + name + " on " + owner->gameObject().name());
+        if (owner && !owner->destroying_) owner->CallBound(name, {}, "a delayed call");
     }
     invokes_.erase(
         std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return !e.owner; }),

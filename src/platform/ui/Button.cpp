@@ -17,7 +17,7 @@ void Button::callOnClick(engine::Component& target, std::string operation, std::
     onClick.push_back(
         [ref = engine::Ref<engine::Component>(&target), op = std::move(operation), arg = std::move(argument)]
         {
-            if (engine::Component* c = ref.get()) c->Call(op, arg);
+            if (engine::Component* c = ref.get()) c->CallBound(op, arg, "a button");
         });
 }
 

@@ -3,6 +3,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 
+#include <algorithm>
+
 namespace ui
 {
 
@@ -83,7 +85,14 @@ Button* CreateButton(engine::GameObject& parent, const std::string& name, const 
 Button* CreateIconButton(engine::GameObject& parent, const std::string& name, Icon icon, Vector2 anchor,
                          Vector2 position, float diameter, Color color)
 {
-    engine::GameObject* o = CreateRect(parent, name, anchor, position, {diameter, diameter});
+    return FillIconButton(*CreateRect(parent, name, anchor, position, {diameter, diameter}), icon, color);
+}
+
+Button* FillIconButton(engine::GameObject& slot, Icon icon, Color color)
+{
+    engine::GameObject* o = &slot;
+    const Vector2 size = o->getComponent<RectTransform>()->sizeDelta;
+    const float diameter = std::min(size.x, size.y);
     Image* bg = o->addComponent<Image>();
     bg->shape = Image::Shape::Circle;
     bg->color = color;

@@ -53,6 +53,8 @@ Button* CreateButton(engine::GameObject& parent, const std::string& name, const 
 // A round button holding only an icon (the horn, the garage door, pause).
 Button* CreateIconButton(engine::GameObject& parent, const std::string& name, Icon icon, Vector2 anchor,
                          Vector2 position, float diameter, Color color = theme::kPanel);
+// The same button made of an empty rect that a layout keeps for it, at the rect's place and size.
+Button* FillIconButton(engine::GameObject& slot, Icon icon, Color color = theme::kPanel);
 Slider* CreateSlider(engine::GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
                      Vector2 size, float value = 0.0f);
 InputField* CreateInputField(engine::GameObject& parent, const std::string& name,

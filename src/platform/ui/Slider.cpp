@@ -21,7 +21,7 @@ void Slider::callOnChange(engine::Component& target, std::string operation)
     onValueChanged.push_back(
         [ref = engine::Ref<engine::Component>(&target), op = std::move(operation)](float)
         {
-            if (engine::Component* c = ref.get()) c->Call(op);
+            if (engine::Component* c = ref.get()) c->CallBound(op, {}, "a slider");
         });
 }
 

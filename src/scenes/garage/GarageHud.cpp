@@ -5,19 +5,21 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "garage/Garage_controller.h"
+#include "scenes/town/TownHud.h"
 
 namespace garage_scene
 {
 
-void BuildHudPart(Wiring& w, engine::GameObject& hud)
+void BuildHudPart(Wiring& w, engine::GameObject& hud, const town::HudSlots* slots)
 {
     Garage_controller& g = w.garage;
     g.ui_game = &hud;
 
-    // counters: into the HUD's own counter panels when it has them, else our own in the top-right
-    auto counter = [&](const char* panelName, const char* textName, ui::Icon icon, float y, float height)
+    // counters: into the town HUD's counter plates, else our own in the top-right
+    auto counter = [&](engine::GameObject* plate, const char* panelName, const char* textName, ui::Icon icon,
+                       float y, float height)
     {
-        engine::GameObject* panel = FindUnder(hud, panelName);
+        engine::GameObject* panel = plate;
         if (!panel)
             panel =
                 &ui::CreatePanel(hud, panelName, {1, 1}, {-220, y}, {300, height}, look::kPanel, height / 2)
@@ -27,15 +29,16 @@ void BuildHudPart(Wiring& w, engine::GameObject& hud)
         return Label(*panel, textName, "0", {1, 0.5f}, {-22, 0}, {300 - height - 30, height * 0.86f},
                      height * 0.66f, ui::Align::MiddleRight, look::kLight, true);
     };
-    g.text_money_ingame = counter("Counter_money", "text_money_ingame", ui::Icon::Coin, -36, 64);
-    g.text_gold_parts_ingame = counter("Counter_gold", "text_gold_parts_ingame", ui::Icon::Gear, -110, 56);
+    g.text_money_ingame = counter(slots ? slots->counterMoney : nullptr, "Counter_money", "text_money_ingame",
+                                  ui::Icon::Coin, -36, 64);
+    g.text_gold_parts_ingame = counter(slots ? slots->counterGold : nullptr, "Counter_gold",
+                                       "text_gold_parts_ingame", ui::Icon::Gear, -110, 56);
+    engine::GameObject& buttons = slots ? *slots->townButtons : hud;
+    engine::GameObject& overlays = slots ? *slots->overlays : hud;
 
-    // the garage button takes the place the HUD keeps for it
-    engine::Vector2 at{-36, -36};
-    engine::Vector2 anchor{1, 1};
-    if (engine::GameObject* placeholder = FindUnder(hud, "Button_garage")) w.scene.destroy(placeholder);
-    ui::Button* garage =
-        ui::CreateIconButton(hud, "button_garage_enter", ui::Icon::Garage, anchor, at, 150, look::kAccent);
+    // the garage button, top-right above the counters
+    ui::Button* garage = ui::CreateIconButton(buttons, "button_garage_enter", ui::Icon::Garage, {1, 1},
+                                              {-36, -36}, 150, look::kAccent);
     garage->callOnClick(g, "button_garage_enter");
     ui::Text* label = Label(garage->gameObject(), "text_garage_button", "", {0.5f, 0}, {0, -46}, {200, 44},
                             32, ui::Align::MiddleCenter, look::kLight, true);
@@ -43,16 +46,10 @@ void BuildHudPart(Wiring& w, engine::GameObject& hud)
     g.text_garage_button = label;
 
     // the death banner's words, when the HUD has its panel
-    if (engine::GameObject* death = FindUnder(hud, "UI_death_panel"))
-    {
-        ui::Text* t = Label(*death, "text_death", "", {0.5f, 0.5f}, {0, 0}, {1400, 220}, 150,
-                            ui::Align::MiddleCenter, {1.0f, 0.92f, 0.9f, 1}, true);
-        t->shadow = true;
-        g.text_death = t;
-    }
+    if (slots) g.text_death = slots->deathText;
 
     // the part-found panel, over the town for 5 s
-    ui::Image* found = ui::CreatePanel(hud, "ui_panel_find_drop", {0.5f, 0.5f}, {0, 150}, {560, 420},
+    ui::Image* found = ui::CreatePanel(overlays, "ui_panel_find_drop", {0.5f, 0.5f}, {0, 150}, {560, 420},
                                        {0.07f, 0.09f, 0.13f, 0.92f}, 40);
     found->outlineColor = look::kGold;
     found->outlineWidth = 5;
@@ -73,7 +70,7 @@ void BuildHudPart(Wiring& w, engine::GameObject& hud)
     found->gameObject().setActive(false);
 
     ui::Image* black =
-        ui::CreatePanel(hud, "blackout_game", {0.5f, 0.5f}, {0, 0}, {4000, 3000}, {0, 0, 0, 1}, 0);
+        ui::CreatePanel(overlays, "blackout_game", {0.5f, 0.5f}, {0, 0}, {4000, 3000}, {0, 0, 0, 1}, 0);
     black->shadow = false;
     black->raycastTarget = false;
     g.blackout_game = &black->gameObject();

@@ -51,7 +51,7 @@ GameObject* Build(engine::Scene& scene, const GarageSceneRefs& refs)
     tuning->car_body = CarMaterial(car, "car_body");
     tuning->car_glass = CarMaterial(car, "car_glass");
 
-    BuildHudPart(w, *hud);
+    BuildHudPart(w, *hud, refs.hud);
     GameObject* screen = BuildGarageScreen(w);
     BuildShowroom(w);
 

@@ -11,6 +11,12 @@ class GameObject;
 class Scene;
 } // namespace engine
 
+namespace town
+{
+struct HudSlots;
+struct TownParts;
+} // namespace town
+
 namespace garage_scene
 {
 
@@ -19,6 +25,9 @@ struct GarageSceneRefs
     engine::GameObject* mainCamera = nullptr; // the town camera ("Main Camera" when null)
     engine::GameObject* car = nullptr;        // the player's drivable car ("main_game_car" when null)
     engine::GameObject* hudCanvas = nullptr;  // the in-game HUD canvas (one is made when null)
+    // The town HUD's slots: the counters' plates, the buttons' and overlays' layers and the death
+    // panel's words. Without them the garage lays out its own counters on the canvas.
+    const town::HudSlots* hud = nullptr;
 };
 
 // Tuning prices against a coin income of 30 to 64 money and the upgrade ladders' 500 to 8 000.
@@ -35,5 +44,8 @@ inline constexpr float kShowroomX = 300.0f, kShowroomY = 20.0f, kShowroomZ = 300
 // Builds everything above into the scene; returns the "Garage_controller" object. Call it inside
 // the scene's build, after the town's camera, car and HUD exist.
 engine::GameObject* Build(engine::Scene& scene, const GarageSceneRefs& refs = {});
+
+// The garage's step of the town's wiring, after the car, the kit and the control bridge.
+bool WireGarage(town::TownParts& t);
 
 } // namespace garage_scene

@@ -18,6 +18,11 @@ class GameObject;
 class Scene;
 } // namespace engine
 
+namespace town
+{
+struct HudSlots;
+}
+
 namespace garage_scene
 {
 
@@ -59,7 +64,7 @@ ui::Text* Label(engine::GameObject& parent, const std::string& name, const std::
 
 engine::GameObject* BuildGarageScreen(Wiring& w);             // the garage canvas with every panel
 void BuildTuningScreen(Wiring& w, engine::GameObject& panel); // the tuning panel's tabs and pages
-void BuildHudPart(Wiring& w, engine::GameObject& hud);        // counters, garage button, drop panel, overlay
+void BuildHudPart(Wiring& w, engine::GameObject& hud, const town::HudSlots* slots);        // counters, garage button, drop panel, overlay
 engine::GameObject* BuildShowroom(Wiring& w);                 // the lit garage set, display car and camera
 
 } // namespace garage_scene

@@ -1,5 +1,12 @@
-// The garage's step of the town's wiring: after the car, the kit and the control bridge.
 #include "scenes/garage/GarageScene.h"
 #include "scenes/town/TownWiring.h"
 
-KEL_TOWN_WIRING(500, "garage", [](engine::Scene& scene) { garage_scene::Build(scene); });
+namespace garage_scene
+{
+
+bool WireGarage(town::TownParts& t)
+{
+    return Build(t.scene, {t.mainCamera, t.car, t.hud.canvas, &t.hud}) != nullptr;
+}
+
+} // namespace garage_scene

@@ -18,16 +18,21 @@ void AnimationEventTrack::Update()
     while (next_ < events.size() && events[next_].time <= time_)
     {
         const Event& e = events[next_++];
-        bool called = false;
+        bool found = false;
         for (const auto& c : gameObject().components())
             if (c.get() != this && c->HasOperation(e.operation))
             {
-                called = c->Call(e.operation, e.argument);
+                found = true;
+                if (!c->Call(e.operation, e.argument))
+                    engine::Debug::LogWarning("an animation event on '" + gameObject().path() + "' gives '" +
+                                              e.operation + "' the argument '" + e.argument +
+                                              "', which it does not take");
                 break;
             }
-        if (!called)
-            engine::Debug::LogWarning("Animation event '" + e.operation + "' on " + gameObject().name() +
-                                      " found no receiver");
+        // a misspelt event would otherwise do nothing: say so once, with the object's path
+        if (!found && reportedMissing_.insert(e.operation).second)
+            engine::Debug::LogError("an animation event on '" + gameObject().path() + "' calls '" + e.operation +
+                                    "', which no component there exposes");
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ public:
 private:
     float time_ = 0.0f;
     size_t next_ = 0;
+    std::set<std::string> reportedMissing_; // events without a receiver, already logged
 };
 
 } // namespace logo

@@ -56,6 +56,7 @@ void BuildStation(TownContext& c);
 void BuildHouses(TownContext& c);
 void BuildProps(TownContext& c);
 void BuildPlacements(TownContext& c);
+void BuildPlayground(TownContext& c);
 void BuildMinimapGround(TownContext& c);
 
 } // namespace town

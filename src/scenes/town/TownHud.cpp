@@ -37,10 +37,23 @@ void RoundTexture::paint(ui::Painter& p, const ui::Rect& rect) const
     }
 }
 
-engine::GameObject* BuildHud(engine::Scene& scene)
+namespace
+{
+// A slot covering the whole canvas: it takes no touches of its own and only orders what it holds.
+engine::GameObject* Layer(engine::GameObject& canvas, const std::string& name)
+{
+    engine::GameObject* g = ui::CreateRect(canvas, name, {0, 0}, {0, 0}, {1920, 1080});
+    g->getComponent<ui::RectTransform>()->stretch();
+    return g;
+}
+} // namespace
+
+HudSlots BuildHud(engine::Scene& scene)
 {
     using ui::Vector2;
+    HudSlots slots;
     engine::GameObject* canvas = ui::CreateCanvas(scene, "HUD", 0, 0.5f);
+    slots.canvas = canvas;
 
     // the minimap: top-left, round, with a frame and a north mark
     engine::GameObject* minimap = ui::CreateRect(*canvas, "Minimap", {0, 1}, {36, -36}, {330, 330});
@@ -67,18 +80,16 @@ engine::GameObject* BuildHud(engine::Scene& scene)
     ui::CreateText(*frame, "North", "N", {0.5f, 1}, {0, 6}, {40, 40}, 30, ui::Align::MiddleCenter,
                    ui::theme::kText)
         ->shadow = true;
-    // the car finder waits beside the minimap until the player has walked away from the car
-    auto* finder = ui::CreateIconButton(*canvas, "Button_find_car", ui::Icon::Car, {0, 1}, {380, -250}, 110,
-                                        ui::theme::kAccent);
-    finder->gameObject().setActive(false);
 
-    // counters and buttons, top-right, in the order money, gold parts, secret packs
+    // counters, top-right, in the order money, gold parts, secret packs; the garage fills them
     engine::GameObject* counters = ui::CreateRect(*canvas, "Counters", {1, 1}, {-220, -36}, {520, 200});
-    ui::CreatePanel(*counters, "Counter_money", {1, 1}, {0, 0}, {300, 64}, ui::theme::kPanel, 32);
-    ui::CreatePanel(*counters, "Counter_gold", {1, 1}, {0, -74}, {300, 56}, ui::theme::kPanel, 28);
-    ui::CreatePanel(*counters, "Counter_packs", {1, 1}, {0, -140}, {300, 56}, ui::theme::kPanel, 28);
-    ui::CreateIconButton(*canvas, "Button_garage", ui::Icon::Garage, {1, 1}, {-36, -36}, 150,
-                         ui::theme::kAccent);
+    slots.counterMoney =
+        &ui::CreatePanel(*counters, "Counter_money", {1, 1}, {0, 0}, {300, 64}, ui::theme::kPanel, 32)->gameObject();
+    slots.counterGold =
+        &ui::CreatePanel(*counters, "Counter_gold", {1, 1}, {0, -74}, {300, 56}, ui::theme::kPanel, 28)->gameObject();
+    slots.counterPacks =
+        &ui::CreatePanel(*counters, "Counter_packs", {1, 1}, {0, -140}, {300, 56}, ui::theme::kPanel, 28)
+             ->gameObject();
     ui::CreateIconButton(*canvas, "Button_pause", ui::Icon::Pause, {1, 1}, {-36, -200}, 110);
 
     // the prompt window (top-centre) and the mission panel (left, under the minimap)
@@ -86,17 +97,28 @@ engine::GameObject* BuildHud(engine::Scene& scene)
     prompt->gameObject().setActive(false);
     ui::CreateRect(*canvas, "MissionsUI", {0, 1}, {36, -400}, {520, 260});
 
-    // the thumbs' areas: the joystick bottom-left, pedals and actions bottom-right
-    ui::CreateRect(*canvas, "Joystick_area", {0, 0}, {60, 60}, {520, 520});
-    engine::GameObject* controls = ui::CreateRect(*canvas, "Controls_area", {1, 0}, {-60, 60}, {760, 520});
-    auto* horn = ui::CreateIconButton(*controls, "Button_horn", ui::Icon::Horn, {1, 1}, {0, 0}, 120);
-    horn->gameObject().setActive(false);
+    // the thumbs: the stick floats bottom-left; the driving controls lie over the whole screen
+    slots.joystickArea = ui::CreateRect(*canvas, "Joystick_area", {0, 0}, {60, 60}, {520, 520});
+    slots.drivingHud = Layer(*canvas, "Driving_HUD");
+    slots.townButtons = Layer(*canvas, "Town_buttons");
+    // the car finder waits beside the minimap until the player has walked away from the car
+    slots.finderButton = ui::CreateRect(*slots.townButtons, "Button_find_car", {0, 1}, {380, -250}, {110, 110});
+    slots.overlays = Layer(*canvas, "Overlays");
 
-    // the death panel covers everything and waits hidden
+    // the death panel covers everything and waits hidden: a dark band across the middle behind
+    // the words "Без сознания" / "Wasted", which the garage sets in the game's language
     auto* death = ui::CreatePanel(*canvas, "UI_death_panel", {0.5f, 0.5f}, {0, 0}, {4000, 3000},
                                   {0.3f, 0.0f, 0.0f, 0.45f}, 0);
+    ui::Image* band = ui::CreatePanel(death->gameObject(), "Death_band", {0.5f, 0.5f}, {0, 0}, {4000, 300},
+                                      {0.0f, 0.0f, 0.0f, 0.62f}, 0);
+    band->raycastTarget = false;
+    slots.deathText = ui::CreateText(death->gameObject(), "text_death", "", {0.5f, 0.5f}, {0, 0}, {1400, 220},
+                                     150, ui::Align::MiddleCenter, {1.0f, 0.92f, 0.9f, 1});
+    slots.deathText->bold = true;
+    slots.deathText->shadow = true;
     death->gameObject().setActive(false);
-    return canvas;
+    slots.deathPanel = &death->gameObject();
+    return slots;
 }
 
 } // namespace town

@@ -2,10 +2,11 @@
 // in the top-left corner (the minimap camera's picture, "Minimap_mask", inside a ring frame,
 // "Minimap_template"); the counters and the garage and pause buttons go top-right; the prompt
 // window top-centre; the mission panel ("MissionsUI") under the minimap; the joystick bottom-left
-// and the driving and action buttons bottom-right. Later parts fill the named areas.
+// and the driving and action buttons bottom-right. The town's wiring fills the named slots.
 #pragma once
 
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
 
 #include <functional>
 
@@ -28,6 +29,24 @@ public:
     void paint(ui::Painter& p, const ui::Rect& rect) const override;
 };
 
-engine::GameObject* BuildHud(engine::Scene& scene); // returns the canvas
+// The named places on the HUD that the town's wiring fills. They lie on the canvas in the order
+// they are drawn, so whatever a step puts into a slot sits at that slot's depth, whichever step
+// comes first: the death panel stays over every control.
+struct HudSlots
+{
+    engine::GameObject* canvas = nullptr;       // "HUD"
+    engine::GameObject* counterMoney = nullptr; // the wallet's plates, top-right: money,
+    engine::GameObject* counterGold = nullptr;  // gold parts
+    engine::GameObject* counterPacks = nullptr; // and secret packs
+    engine::GameObject* joystickArea = nullptr; // "Joystick_area", bottom-left: where the stick floats
+    engine::GameObject* drivingHud = nullptr;   // "Driving_HUD": the on-foot and in-car controls
+    engine::GameObject* townButtons = nullptr;  // "Town_buttons": the garage button, the car finder
+    engine::GameObject* finderButton = nullptr; // "Button_find_car", beside the minimap: the finder's place
+    engine::GameObject* overlays = nullptr;     // "Overlays": the part-found panel, the black fade
+    engine::GameObject* deathPanel = nullptr;   // "UI_death_panel", hidden, over everything
+    ui::Text* deathText = nullptr;              // "text_death" on it, worded by the garage
+};
+
+HudSlots BuildHud(engine::Scene& scene);
 
 } // namespace town

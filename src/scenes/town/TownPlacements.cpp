@@ -140,7 +140,7 @@ void BuildPlacements(TownContext& c)
     auto* beside = c.scene.createObject("carpoint_player_spawn", &carPlace->transform());
     beside->transform().setLocalPosition({-2.1f, 0.3f, 0.4f});
     for (const auto& [name, pose] : t.places)
-        if (name != "player_start" && name != "car_start" && name != "mission_controller")
+        if (name != "player_start" && name != "car_start" && name != "mission_controller" && name != "playground")
             c.object("Place_" + name, "Places", pose);
 
     // coins and gold parts appear at these points

@@ -28,7 +28,8 @@ TownBuildReport BuildTown(engine::Scene& scene, const TownOptions& options)
         if (options.progress) options.progress(f);
     };
     const auto t0 = std::chrono::steady_clock::now();
-    const TownData& data = Town();
+    const TownData& data = options.data ? *options.data : Town();
+    report.data = &data;
     const StreetPlan plan = PlanStreets(data);
     scene.beginBatch();
     {
@@ -43,12 +44,13 @@ TownBuildReport BuildTown(engine::Scene& scene, const TownOptions& options)
         told(0.3f);
         BuildProps(c);
         BuildPlacements(c);
+        BuildPlayground(c);
         BuildMinimapGround(c);
         told(0.4f);
         c.meshes.flush(scene, &c.group("Static")->transform(), "Static");
         c.minimap.flush(scene, &c.group("Minimap_ground")->transform(), "Minimap", kMinimapLayer);
         c.surfaces.flush(scene, &c.group("Surfaces")->transform(), "Surface");
-        BuildHud(scene);
+        report.hud = BuildHud(scene);
     }
     scene.endBatch();
     report.buildMs = MsSince(t0);
@@ -71,7 +73,7 @@ TownBuildReport BuildTown(engine::Scene& scene, const TownOptions& options)
     return report;
 }
 
-void BuildTownScene(engine::Scene& scene, std::function<void(float)> progress)
+TownBuildReport BuildTownScene(engine::Scene& scene, std::function<void(float)> progress)
 {
     TownOptions options;
     options.progress = std::move(progress);
@@ -80,17 +82,7 @@ void BuildTownScene(engine::Scene& scene, std::function<void(float)> progress)
                        std::to_string(static_cast<int>(r.buildMs)) + " ms, walkable mesh " +
                        (r.navFromCache ? "from the cache" : "built") + " in " +
                        std::to_string(static_cast<int>(r.navigationMs)) + " ms");
-}
-
-void AttachCarPoints(engine::Scene& scene, engine::GameObject* car)
-{
-    if (!car) return;
-    engine::GameObject* place = scene.findAny("Car_start_place");
-    engine::GameObject* point = scene.findAny("carpoint_player_spawn");
-    if (!place || !point) return;
-    const engine::Vector3 local = point->transform().localPosition();
-    point->transform().setParent(&car->transform(), false);
-    point->transform().setLocalPosition(local);
+    return r;
 }
 
 } // namespace town

@@ -3,9 +3,10 @@
 // HUD canvas, and the pedestrians' navigation mesh (cached on disk after the first build).
 #pragma once
 
-#include <string>
+#include "scenes/town/TownHud.h"
 
 #include <functional>
+#include <string>
 
 namespace engine
 {
@@ -16,10 +17,13 @@ class Scene;
 namespace town
 {
 
+struct TownData;
+
 struct TownOptions
 {
     bool navigation = true; // build the pedestrians' mesh (from the cache when it matches)
     bool navCache = true;
+    const TownData* data = nullptr;      // the town's content; null: the game's own content/town
     std::function<void(float)> progress; // told how far the build is, 0..1 (the loading picture's bar)
 };
 
@@ -30,14 +34,12 @@ struct TownBuildReport
     bool navFromCache = false;
     int navPolygons = 0;
     size_t objects = 0;
+    const TownData* data = nullptr; // the content it was built from, for the wiring
+    HudSlots hud;                   // the HUD's slots, for the wiring to fill
 };
 
 TownBuildReport BuildTown(engine::Scene& scene, const TownOptions& options = {});
-void BuildTownScene(engine::Scene& scene,
-                    std::function<void(float)> progress = {}); // the scene builder registered for index 2
-
-// Moves the point beside the driver's door ("carpoint_player_spawn") and the car's minimap icon
-// source onto the player's car, keeping their offsets from the car's start place.
-void AttachCarPoints(engine::Scene& scene, engine::GameObject* car);
+// BuildTown for the game, with its log line; progress hears how far the build is
+TownBuildReport BuildTownScene(engine::Scene& scene, std::function<void(float)> progress = {});
 
 } // namespace town

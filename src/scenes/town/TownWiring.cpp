@@ -1,42 +1,75 @@
 #include "scenes/town/TownWiring.h"
 
-#include "platform/engine/Debug.h"
+#include "scenes/garage/GarageScene.h"
+#include "scenes/town/TownScene.h"
+#include "scenes/wiring/Coins.h"
+#include "scenes/wiring/DrivingHud.h"
+#include "scenes/wiring/Kit.h"
+#include "scenes/wiring/Locomotion.h"
+#include "scenes/wiring/PlayerAndCar.h"
+#include "scenes/wiring/TownController.h"
 
-#include <algorithm>
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+
 #include <string>
-#include <vector>
 
 namespace town
 {
 namespace
 {
-struct Entry
+engine::GameObject* Descendant(engine::GameObject& root, const std::string& name) // TODO engine helper
 {
-    int order;
-    std::string name;
-    WiringStep step;
-};
-std::vector<Entry>& Steps()
+    for (engine::Transform* c : root.transform().children())
+    {
+        if (c->gameObject().name() == name) return &c->gameObject();
+        if (engine::GameObject* found = Descendant(c->gameObject(), name)) return found;
+    }
+    return nullptr;
+}
+
+template <class StepFn> void Step(const char* name, TownParts& t, StepFn step)
 {
-    static std::vector<Entry> steps;
-    return steps;
+    if (step(t))
+        engine::Debug::Log(std::string("town: ") + name + " wired");
+    else
+        engine::Debug::LogError(std::string("town: ") + name + " not wired");
 }
 } // namespace
 
-WiringRegistrar::WiringRegistrar(int order, const char* name, WiringStep step)
+std::vector<engine::GameObject*> TownParts::characters() const
 {
-    Steps().push_back({order, name, std::move(step)});
+    std::vector<engine::GameObject*> out;
+    for (engine::GameObject* c : {man, woman})
+        if (c) out.push_back(c);
+    return out;
 }
 
-void RunWiring(engine::Scene& scene)
+engine::GameObject* Required(engine::Scene& scene, const char* name, const char* step, engine::GameObject* root)
 {
-    std::vector<Entry> steps = Steps();
-    std::stable_sort(steps.begin(), steps.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
-    for (const Entry& e : steps)
+    engine::GameObject* o = root ? Descendant(*root, name) : scene.findAny(name);
+    if (!o) engine::Debug::LogError(std::string("town: ") + step + " needs '" + name + "', which the town lacks");
+    return o;
+}
+
+void WireTown(engine::Scene& scene, const TownBuildReport& town)
+{
+    if (!town.data || !town.hud.canvas)
     {
-        e.step(scene);
-        engine::Debug::Log("town: " + e.name + " wired");
+        engine::Debug::LogError("town: the town was not built, so nothing is wired");
+        return;
     }
+    std::optional<TownParts> made = wiring::PlaceCarAndCharacters(scene, *town.data, town.hud);
+    if (!made) return;
+    engine::Debug::Log("town: player's car and characters wired");
+    TownParts& t = *made;
+    Step("vehicle kit", t, wiring::WireKit);
+    Step("control bridge and driving HUD", t, wiring::WireDrivingHud);
+    Step("locomotion and lights", t, wiring::WireLocomotion);
+    Step("garage", t, garage_scene::WireGarage);
+    Step("town controller", t, wiring::WireTownController);
+    Step("coins", t, wiring::WireCoins);
 }
 
 } // namespace town

@@ -1,40 +1,49 @@
-// The town's game wiring: after the content is built, each subsystem hangs its components on the
-// objects the content placed. A subsystem registers one step in its own file; the steps run in
-// order, so later ones can rely on what earlier ones made.
-//
-//   100 the player's car and the two characters placed from their templates
-//   200 the vehicle kit: cameras, traffic manager, player input, get-in handling, traffic
-//   300 the control bridge and the driving HUD
-//   400 the character's locomotion and the street and interior lights
-//   500 the garage: wallet, upgrades, tuning, menus
-//   600 the town controller
-//   700 coins, drops, packs and houses
-//   800 missions, prompts, minimap, props, pedestrians, train, ads
+// The town's game wiring. The content builder has placed the town; WireTown hangs the game's
+// components on it, one step after another, in the order written in TownWiring.cpp. The first
+// step makes what the others share (the car, the characters, the cameras, the holders and the
+// HUD's slots) and hands it on in TownParts; a step that misses an object says so in the log and
+// stops, and the next one goes on with what there is.
 #pragma once
 
-#include <functional>
+#include "scenes/town/TownHud.h"
+
+#include <optional>
+#include <vector>
 
 namespace engine
 {
+class GameObject;
 class Scene;
-}
+} // namespace engine
 
 namespace town
 {
 
-using WiringStep = std::function<void(engine::Scene&)>;
+struct TownData;
+struct TownBuildReport;
 
-struct WiringRegistrar
+struct TownParts
 {
-    WiringRegistrar(int order, const char* name, WiringStep step);
+    engine::Scene& scene;
+    const TownData& data;
+    HudSlots hud;
+    engine::GameObject* controllers = nullptr;      // "Controllers": the holders of the town's controllers
+    engine::GameObject* mainCamera = nullptr;       // "Main Camera"
+    engine::GameObject* car = nullptr;              // "main_game_car", the player's car
+    engine::GameObject* man = nullptr;              // "main_character_man"
+    engine::GameObject* woman = nullptr;            // "main_character_woman"
+    engine::GameObject* player = nullptr;           // the one of them in play
+    engine::GameObject* carControls = nullptr;      // the in-car controls, made by the driving HUD
+    engine::GameObject* garageController = nullptr; // "Garage_controller", filled by the garage
+
+    std::vector<engine::GameObject*> characters() const; // the man and the woman
 };
 
-void RunWiring(engine::Scene& scene); // every registered step, in order
+// A named object under root (or anywhere in the scene when root is null) that the content must
+// have made; a missing one is an error line naming it and the step that needed it.
+engine::GameObject* Required(engine::Scene& scene, const char* name, const char* step,
+                             engine::GameObject* root = nullptr);
+
+void WireTown(engine::Scene& scene, const TownBuildReport& town); // every step, in order
 
 } // namespace town
-
-#define KEL_TOWN_WIRING_CAT2(a, b) a##b
-#define KEL_TOWN_WIRING_CAT(a, b) KEL_TOWN_WIRING_CAT2(a, b)
-// KEL_TOWN_WIRING(300, "control bridge", WireControlBridge);
-#define KEL_TOWN_WIRING(order, name, step)                                                                   \
-    static ::town::WiringRegistrar KEL_TOWN_WIRING_CAT(kelTownWiring_, __LINE__)(order, name, step)

@@ -1,6 +1,5 @@
-// Town wiring step 700, the coins: every coin spawn point the town placed (the children of
-// "Money_spawn_points") gets its MoneySpawnPoint with the pickup template, and makes its first
-// pickup at once.
+#include "scenes/wiring/Coins.h"
+
 #include "scenes/pickups/Pickups.h"
 #include "scenes/town/TownWiring.h"
 
@@ -13,29 +12,26 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace wiring
 {
-void WireCoins(engine::Scene& scene)
+
+bool WireCoins(town::TownParts& t)
 {
-    engine::GameObject* group = scene.findAny("Money_spawn_points");
-    if (!group)
-    {
-        engine::Debug::LogWarning("coins: the town has no Money_spawn_points");
-        return;
-    }
+    engine::Scene& scene = t.scene;
+    engine::GameObject* group = town::Required(scene, "Money_spawn_points", "the coins");
+    if (!group) return false;
     const engine::Template pickup = pickups::MonetaTemplate();
     // a copy: each point puts its pickup under itself, not under the group
     const std::vector<engine::Transform*> points = group->transform().children();
     scene.beginBatch(); // the points wake with their template set
-    for (engine::Transform* t : points)
+    for (engine::Transform* p : points)
     {
-        if (t->gameObject().getComponent<MoneySpawnPoint>()) continue;
-        auto* point = t->gameObject().addComponent<MoneySpawnPoint>();
+        auto* point = p->gameObject().addComponent<MoneySpawnPoint>();
         point->money_pref = pickup;
     }
     scene.endBatch();
     engine::Debug::Log("coins: " + std::to_string(points.size()) + " spawn points");
+    return true;
 }
-} // namespace
 
-KEL_TOWN_WIRING(700, "coins", WireCoins);
+} // namespace wiring

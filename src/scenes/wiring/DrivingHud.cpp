@@ -2,7 +2,6 @@
 
 #include "scenes/templates/Templates.h"
 #include "scenes/town/TownWiring.h"
-#include "scenes/wiring/PlayerAndCar.h"
 
 #include "player/GameControl.h"
 
@@ -28,9 +27,9 @@ using ui::PadAxis;
 using ui::PadButton;
 using ui::Vector2;
 
-engine::GameObject* Group(engine::GameObject& canvas, const std::string& name)
+engine::GameObject* Group(engine::GameObject& parent, const std::string& name)
 {
-    engine::GameObject* g = ui::CreateRect(canvas, name, {0, 0}, {0, 0}, {1920, 1080});
+    engine::GameObject* g = ui::CreateRect(parent, name, {0, 0}, {0, 0}, {1920, 1080});
     g->getComponent<ui::RectTransform>()->stretch();
     return g;
 }
@@ -103,20 +102,17 @@ void DrivingHudSwitch::Update()
     }
 }
 
-void WireDrivingHud(engine::Scene& scene)
+bool WireDrivingHud(town::TownParts& t)
 {
-    engine::GameObject* car = PlayerCar(scene);
-    engine::GameObject* cam = scene.findAny("Main Camera");
-    engine::GameObject* canvas = scene.findAny("HUD");
-    if (!canvas) canvas = ui::CreateCanvas(scene, "HUD");
-    engine::GameObject* controllers = scene.findAny("Controllers");
+    engine::Scene& scene = t.scene;
+    engine::GameObject* car = t.car;
+    engine::GameObject* cam = t.mainCamera;
 
     // ---- the control bridge --------------------------------------------------------------------
-    engine::GameObject* holder =
-        scene.createObject("GameControl", controllers ? &controllers->transform() : nullptr);
+    engine::GameObject* holder = scene.createObject("GameControl", &t.controllers->transform());
     auto* gc = holder->addComponent<GameControl>();
     gc->controlMode = GameControl::touch;
-    gc->garage_controller = scene.findAny("Garage_controller");
+    gc->garage_controller = t.garageController;
     gc->main_game_car = car;
     gc->main_game_camera = cam;
     GameControl::GameObjectRef* parts[5] = {&gc->car_baggage, &gc->car_bonnet, &gc->car_FR_door,
@@ -140,14 +136,12 @@ void WireDrivingHud(engine::Scene& scene)
         };
     };
 
-    engine::GameObject* hud = Group(*canvas, "Driving_HUD");
+    engine::GameObject* hud = t.hud.drivingHud;
     auto* hudSwitch = hud->addComponent<DrivingHudSwitch>();
 
     // ---- on foot ---------------------------------------------------------------------------------
     engine::GameObject* foot = Group(*hud, "Foot_controls");
-    engine::GameObject* stickArea = scene.findAny("Joystick_area");
-    joystick::Joystick* stick =
-        joystick::CreateJoystick(stickArea ? *stickArea : *foot, "Joystick", {520, 520}, 270);
+    joystick::Joystick* stick = joystick::CreateJoystick(*t.hud.joystickArea, "Joystick", {520, 520}, 270);
     hudSwitch->footControls = {foot, &stick->gameObject()};
 
     ui::Button* jumpButton =
@@ -238,8 +232,8 @@ void WireDrivingHud(engine::Scene& scene)
     speed->bold = true;
     display->speedText = speed;
     carControls->setActive(false);
+    t.carControls = carControls;
+    return true;
 }
 
 } // namespace wiring
-
-KEL_TOWN_WIRING(300, "control bridge and driving HUD", wiring::WireDrivingHud);

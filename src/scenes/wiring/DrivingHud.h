@@ -1,4 +1,4 @@
-// Town wiring step 300: the control bridge (GameControl) on the car and the main camera, and the
+// The control bridge (GameControl) on the car and the main camera, and the
 // driving HUD that calls it. On foot the left thumb has the stick and the right one the jump,
 // get-in and open/close buttons; in the car the left thumb steers with two arrows and the right
 // one has the accelerator, the brake / reverse pedal, the hand brake and shift, with the camera
@@ -19,6 +19,10 @@ class Scene;
 namespace joystick
 {
 class Pedal;
+}
+namespace town
+{
+struct TownParts;
 }
 namespace ui
 {
@@ -49,6 +53,6 @@ private:
     bool padSteering_ = false;
 };
 
-void WireDrivingHud(engine::Scene& scene);
+bool WireDrivingHud(town::TownParts& t);
 
 } // namespace wiring

@@ -1,4 +1,4 @@
-// Town wiring step 200: the kit's cameras on the main camera, the traffic manager with the car
+// The kit's cameras on the main camera, the traffic manager with the car
 // camera and the player it measures from, the player's input control and get-in handling on both
 // characters, traffic on the town's roads, and the link through which the kit reads the control
 // bridge's shared values in touch mode.
@@ -6,7 +6,6 @@
 
 #include "scenes/templates/Templates.h"
 #include "scenes/town/TownWiring.h"
-#include "scenes/wiring/PlayerAndCar.h"
 
 #include "state/SavedKeys.h"
 #include "player/Car_noexit_collider_controll.h"
@@ -71,37 +70,26 @@ kit::GameLink MakeGameLink()
     return link;
 }
 
-void WireKit(engine::Scene& scene)
+bool WireKit(town::TownParts& t)
 {
     kit::GameLink::set(MakeGameLink());
     // No zone of this town forbids leaving the car yet.
     Car_noexit_collider_controll::outcat_possible = true;
 
-    engine::GameObject* player = ActiveCharacter(scene);
-    engine::GameObject* car = PlayerCar(scene);
+    engine::GameObject* player = t.player;
+    engine::GameObject* cam = t.mainCamera;
+    auto* carCamera = cam->addComponent<kit::CarCamera>();
+    carCamera->setTarget(t.car);
+    auto* third = cam->addComponent<kit::ThirdPersonCamera>();
+    third->setTarget(player);
+    const engine::Vector3 f = player->transform().forward();
+    third->setOrbit(std::atan2(f.x, f.z) * engine::kRad2Deg, third->verticalAngle);
 
-    engine::GameObject* cam = scene.findAny("Main Camera");
-    kit::CarCamera* carCamera = nullptr;
-    if (cam)
-    {
-        carCamera = cam->addComponent<kit::CarCamera>();
-        carCamera->setTarget(car);
-        auto* third = cam->addComponent<kit::ThirdPersonCamera>();
-        third->setTarget(player);
-        if (player)
-        {
-            const engine::Vector3 f = player->transform().forward();
-            third->setOrbit(std::atan2(f.x, f.z) * engine::kRad2Deg, third->verticalAngle);
-        }
-    }
-    else
-        engine::Debug::LogError("town: no 'Main Camera' for the kit's cameras");
-
-    for (engine::GameObject* c : Characters(scene))
+    for (engine::GameObject* c : t.characters())
     {
         c->addComponent<kit::PlayerInputControl>()->cameraObject = cam;
         auto* getIn = c->addComponent<kit::GetInHandler>();
-        engine::GameObject* seaObj = scene.createObject("Sea_sound", &c->transform());
+        engine::GameObject* seaObj = t.scene.createObject("Sea_sound", &c->transform());
         auto* sea = seaObj->addComponent<audio::AudioSource>();
         sea->setClip(audio::Clips::get("sea_waves"));
         sea->setLoop(true);
@@ -110,13 +98,12 @@ void WireKit(engine::Scene& scene)
         getIn->seaSound = sea;
     }
 
-    engine::GameObject* trafficObj = scene.findAny("TrafficManager");
+    engine::GameObject* trafficObj = town::Required(t.scene, "TrafficManager", "the vehicle kit");
     kit::TrafficManager* tm = trafficObj ? trafficObj->getComponent<kit::TrafficManager>() : nullptr;
     if (!tm)
     {
-        trafficObj = trafficObj ? trafficObj : scene.createObject("TrafficManager");
-        tm = trafficObj->addComponent<kit::TrafficManager>();
-        engine::Debug::LogWarning("town: the traffic manager had no road graph; no traffic drives");
+        engine::Debug::LogError("town: the traffic manager has no road graph, so no traffic drives");
+        return false;
     }
     tm->carCamera = carCamera;
     tm->player = player;
@@ -125,8 +112,7 @@ void WireKit(engine::Scene& scene)
     spawner->carTemplates = templates::TrafficCarTemplates();
     spawner->carCount = 8;
     spawner->humanCount = 0; // the town's pedestrians walk with their own behaviour, wired later
+    return true;
 }
 
 } // namespace wiring
-
-KEL_TOWN_WIRING(200, "vehicle kit", wiring::WireKit);

@@ -1,7 +1,6 @@
-// Wiring step 400: the two player characters get their locomotion with footsteps by surface, and
-// the town gets "Lights_controller", the glide between street and interior light and volume.
+#include "scenes/wiring/Locomotion.h"
+
 #include "player/ThirdPersonCharacterMain.h"
-#include "scenes/templates/Templates.h"
 #include "scenes/town/TownWiring.h"
 #include "world/Base_lights.h"
 
@@ -11,6 +10,8 @@
 #include "platform/kit/PlayerInputControl.h"
 #include "platform/render/Environment.h"
 
+namespace wiring
+{
 namespace
 {
 
@@ -24,33 +25,26 @@ constexpr float kStepInterval = 0.35f;
 // stepping off a kerb, stays on the ground instead of counting as airborne (which would nudge it).
 constexpr float kGroundCheckDistance = 0.3f;
 
-engine::GameObject* WireLights(engine::Scene& scene)
+engine::GameObject* WireLights(town::TownParts& t)
 {
-    engine::GameObject* holder = scene.findAny("Lights_controller");
-    if (!holder)
-    {
-        engine::GameObject* controllers = scene.findAny("Controllers");
-        holder = scene.createObject("Lights_controller", controllers ? &controllers->transform() : nullptr);
-    }
-    auto* lights = holder->getComponent<Base_lights>();
-    if (!lights) lights = holder->addComponent<Base_lights>();
-    lights->garage_controller = scene.findAny("Garage_controller");
-    lights->Global_light_street = render::Environment::of(scene).ambientIntensity;
+    engine::GameObject* holder = t.scene.createObject("Lights_controller", &t.controllers->transform());
+    auto* lights = holder->addComponent<Base_lights>();
+    lights->garage_controller = t.garageController;
+    lights->Global_light_street = render::Environment::of(t.scene).ambientIntensity;
     lights->Global_light_interitor = kInteriorAmbient;
     lights->TimeChange = 1.0f;
     return holder;
 }
 
-void WireLocomotion(engine::Scene& scene)
+} // namespace
+
+bool WireLocomotion(town::TownParts& t)
 {
-    engine::GameObject* lights = WireLights(scene);
+    engine::GameObject* lights = WireLights(t);
     std::vector<ThirdPersonCharacterMain*> movers;
-    for (const char* name : {templates::kManName, templates::kWomanName})
+    for (engine::GameObject* character : t.characters())
     {
-        engine::GameObject* character = scene.findAny(name);
-        if (!character) continue;
-        auto* c = character->getComponent<ThirdPersonCharacterMain>();
-        if (!c) c = character->addComponent<ThirdPersonCharacterMain>();
+        auto* c = character->addComponent<ThirdPersonCharacterMain>();
         c->m_FootstepSounds = audio::Clips::numbered("step_stone");
         c->m_GroundstepSounds = audio::Clips::numbered("step_grass");
         c->m_FloorstepSounds = audio::Clips::numbered("step_floor");
@@ -60,24 +54,11 @@ void WireLocomotion(engine::Scene& scene)
         c->Lights_controller = lights;
         movers.push_back(c);
     }
-    if (movers.empty()) return;
 
-    // The kit's input control drives the character it sits on; one placed elsewhere drives the
-    // character that is in play (the other one waits switched off).
-    ThirdPersonCharacterMain* inPlay = movers.front();
+    // The kit's input control drives the character it sits on.
     for (ThirdPersonCharacterMain* m : movers)
-        if (m->gameObject().activeInHierarchy())
-        {
-            inPlay = m;
-            break;
-        }
-    for (kit::PlayerInputControl* input : scene.findObjectsOfType<kit::PlayerInputControl>(true))
-    {
-        auto* own = input->gameObject().getComponentInParent<ThirdPersonCharacterMain>();
-        input->mover = own ? own : inPlay;
-    }
+        if (auto* input = m->gameObject().getComponent<kit::PlayerInputControl>()) input->mover = m;
+    return true;
 }
 
-} // namespace
-
-KEL_TOWN_WIRING(400, "locomotion and lights", WireLocomotion);
+} // namespace wiring

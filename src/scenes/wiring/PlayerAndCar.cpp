@@ -1,87 +1,62 @@
-// Town wiring step 100: the player's car at its parking place and the two characters at the
-// new-game start. The town controller places them again from the saved game and keeps the
-// chosen character; until it exists the man plays unless the saved choice is the woman.
+// The player's car at its parking place and the two characters at the new-game start, from the
+// town's content; the town controller places them again from the saved game when it starts.
 #include "scenes/wiring/PlayerAndCar.h"
 
 #include "scenes/templates/Templates.h"
-#include "scenes/town/TownScene.h"
-#include "scenes/town/TownWiring.h"
+#include "scenes/town/TownData.h"
 
-#include "state/SavedKeys.h"
+#include "core/Game_controller.h"
 
+#include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Prefs.h"
 #include "platform/engine/Scene.h"
-#include "platform/kit/PlayerInputControl.h"
-#include "platform/physics/Rigidbody.h"
-
-#include <cmath>
 
 namespace wiring
 {
-
-engine::GameObject* PlayerCar(engine::Scene& scene)
+namespace
 {
-    return scene.findAny(templates::kPlayerCarName);
+const char* kStep = "the player's car and characters";
+
+// The point beside the driver's door rides with the car, keeping its offset from the car's place.
+void AttachCarPoint(engine::GameObject& car, engine::GameObject& point)
+{
+    const engine::Vector3 local = point.transform().localPosition();
+    point.transform().setParent(&car.transform(), false);
+    point.transform().setLocalPosition(local);
 }
+} // namespace
 
-engine::GameObject* ActiveCharacter(engine::Scene& scene)
+std::optional<town::TownParts> PlaceCarAndCharacters(engine::Scene& scene, const town::TownData& data,
+                                                     const town::HudSlots& hud)
 {
-    for (const char* name : {templates::kManName, templates::kWomanName})
-        if (engine::GameObject* o = scene.findAny(name); o && o->activeSelf()) return o;
-    return scene.findAny(templates::kManName);
-}
-
-std::vector<engine::GameObject*> Characters(engine::Scene& scene)
-{
-    std::vector<engine::GameObject*> out;
-    for (const char* name : {templates::kManName, templates::kWomanName})
-        if (engine::GameObject* o = scene.findAny(name)) out.push_back(o);
-    return out;
-}
-
-void PlacePlayerAndCar(engine::Scene& scene)
-{
-    engine::GameObject* car = scene.instantiate(templates::PlayerCarTemplate(templates::CarPaint::Create()),
-                                                kCarStart, engine::Euler(0.0f, kCarStartYaw, 0.0f));
-    town::AttachCarPoints(scene, car);
-
-    const engine::Quaternion facing = engine::Euler(0.0f, kPlayerStartYaw, 0.0f);
-    scene.instantiate(templates::ManTemplate(), kPlayerStart, facing);
-    engine::GameObject* woman = scene.instantiate(templates::WomanTemplate(), kPlayerStart, facing);
-    const bool womanChosen = engine::PlayerPrefs::GetInt(keys::sexual_character) == 2;
-    if (engine::GameObject* man = scene.findAny(templates::kManName)) man->setActive(!womanChosen);
-    woman->setActive(womanChosen);
-}
-
-void WalkStandIn::Move(engine::Vector3 move, bool, bool jump)
-{
-    auto* body = gameObject().getComponent<physics::Rigidbody>();
-    if (!body) return;
-    if (engine::Magnitude(move) > 1.0f) move = engine::Normalized(move);
-    engine::Vector3 v = body->velocity();
-    v.x = move.x * walkSpeed;
-    v.z = move.z * walkSpeed;
-    if (jump && std::fabs(v.y) < 0.1f) v.y = 5.0f;
-    body->setVelocity(v);
-    if (engine::Magnitude(move) > 0.05f)
-        transform().setRotation(engine::Euler(0.0f, std::atan2(move.x, move.z) * engine::kRad2Deg, 0.0f));
-}
-
-void AddWalkStandIns(engine::Scene& scene)
-{
-    for (engine::GameObject* c : Characters(scene))
+    town::TownParts t{scene, data, hud};
+    t.controllers = town::Required(scene, "Controllers", kStep);
+    t.mainCamera = town::Required(scene, "Main Camera", kStep);
+    t.garageController = town::Required(scene, "Garage_controller", kStep);
+    engine::GameObject* point = town::Required(scene, "carpoint_player_spawn", kStep);
+    const auto carPlace = data.places.find("car_start");
+    const auto start = data.places.find("player_start");
+    if (carPlace == data.places.end() || start == data.places.end())
+        engine::Debug::LogError("town: the content has no 'car_start' or 'player_start' place");
+    if (!t.controllers || !t.mainCamera || !t.garageController || !point || carPlace == data.places.end() ||
+        start == data.places.end())
     {
-        bool hasMover = false;
-        for (const auto& comp : c->components())
-            hasMover = hasMover || dynamic_cast<kit::ICharacterMover*>(comp.get()) != nullptr;
-        if (!hasMover) c->addComponent<WalkStandIn>();
+        engine::Debug::LogError("town: without its car and characters nothing of the game is wired");
+        return std::nullopt;
     }
+
+    const town::Pose& car = carPlace->second;
+    t.car = scene.instantiate(templates::PlayerCarTemplate(templates::CarPaint::Create()), car.position,
+                              engine::Euler(0.0f, car.yaw, 0.0f));
+    AttachCarPoint(*t.car, *point);
+
+    const engine::Quaternion facing = engine::Euler(0.0f, start->second.yaw, 0.0f);
+    t.man = scene.instantiate(templates::ManTemplate(), start->second.position, facing);
+    t.woman = scene.instantiate(templates::WomanTemplate(), start->second.position, facing);
+    t.player = Game_controller::CharacterInPlay(t.man, t.woman);
+    t.man->setActive(t.player == t.man);
+    t.woman->setActive(t.player == t.woman);
+    return t;
 }
 
 } // namespace wiring
-
-KEL_TOWN_WIRING(100, "player's car and characters", wiring::PlacePlayerAndCar);
-// After the character's locomotion step: a character that still has nobody to carry it gets the
-// plain walk, so the town stays playable on foot.
-KEL_TOWN_WIRING(450, "walking stand-in", wiring::AddWalkStandIns);

@@ -1,6 +1,8 @@
 // Buttons, sliders and fields driven by touches and by name, headless.
 #include "UiFixture.h"
 
+#include "platform/engine/Debug.h"
+
 #include "platform/ui/Automation.h"
 #include "platform/ui/EventSystem.h"
 
@@ -196,4 +198,28 @@ TEST_F(UiWidgets, ButtonsCallNamedOperationsWhileTheirOwnerLives)
     frame();
     EXPECT_TRUE(ui::Click(close)) << "the button still clicks; the gone controller is not called";
     EXPECT_TRUE(ui::SetSlider(vol, 0.5f));
+}
+
+// A misspelt operation name would otherwise make a button that does nothing and says nothing:
+// each bound caller names it once, with the object's path, however often it is pressed.
+TEST_F(UiWidgets, AButtonBoundToAMissingOperationSaysSoOnce)
+{
+    auto* g = app->scene().createObject("Garage_controller")->addComponent<Garage>();
+    ui::Button& close = *ui::FindButton("Close").widget;
+    close.callOnClick(*g, "button_qualty", "2");
+    engine::Debug::Clear();
+    EXPECT_TRUE(ui::Click(close));
+    EXPECT_TRUE(ui::Click(close));
+    int lines = 0;
+    for (const std::string& line : engine::Debug::Lines())
+        if (line.find("button_qualty") != std::string::npos)
+        {
+            ++lines;
+            EXPECT_NE(line.find("'Garage_controller'"), std::string::npos) << line;
+            EXPECT_NE(line.find("a button"), std::string::npos) << line;
+        }
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(g->quality, 1);
+    engine::Destroy(&g->gameObject());
+    frame();
 }

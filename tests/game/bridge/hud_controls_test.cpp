@@ -2,12 +2,10 @@
 // car's show; each key and gamepad control presses its on-screen control, which sets the bridge's
 // shared value, and letting go returns it.
 #include "player/GameControl.h"
-#include "scenes/town/TownScene.h"
-#include "scenes/town/TownWiring.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/kit/CarCamera.h"
-#include "support/TestApp.h"
+#include "support/WiredTown.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiService.h"
@@ -36,15 +34,7 @@ class HudControls : public testing::TestWithParam<Binding>
 protected:
     static void SetUpTestSuite()
     {
-        app = new testing_support::TestApp(
-            [](engine::Scene& s)
-            {
-                town::TownOptions o;
-                o.navigation = false;
-                town::BuildTown(s, o);
-                town::RunWiring(s);
-            },
-            "bridge-hud");
+        app = new testing_support::WiredTown("bridge-hud");
         ui::StartService(); // keys and pads reach the game through it
         app->frames(2);
         GameControl::manager->GetInVehicle(); // the HUD follows the driving value
@@ -56,9 +46,9 @@ protected:
         app = nullptr;
         ui::Screen::SetDrawableSource({});
     }
-    static testing_support::TestApp* app;
+    static testing_support::WiredTown* app;
 };
-testing_support::TestApp* HudControls::app = nullptr;
+testing_support::WiredTown* HudControls::app = nullptr;
 
 TEST_P(HudControls, EachKeyAndPadControlPressesItsOnScreenControl)
 {
@@ -111,15 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HudCameraKey, CSwitchesTheCarCameraView)
 {
-    testing_support::TestApp app(
-        [](engine::Scene& s)
-        {
-            town::TownOptions o;
-            o.navigation = false;
-            town::BuildTown(s, o);
-            town::RunWiring(s);
-        },
-        "bridge-hud-c");
+    testing_support::WiredTown app("bridge-hud-c");
     ui::StartService();
     app.frames(2);
     GameControl::manager->GetInVehicle();

@@ -5,8 +5,6 @@
 #include "player/Car_noexit_collider_controll.h"
 #include "player/GameControl.h"
 #include "scenes/templates/Templates.h"
-#include "scenes/town/TownScene.h"
-#include "scenes/town/TownWiring.h"
 
 #include "platform/audio/AudioSource.h"
 #include "state/SavedKeys.h"
@@ -19,7 +17,7 @@
 #include "platform/kit/ThirdPersonCamera.h"
 #include "platform/kit/TrafficManager.h"
 #include "platform/kit/TrafficSpawner.h"
-#include "support/TestApp.h"
+#include "support/WiredTown.h"
 #include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
@@ -43,16 +41,12 @@ class TownWiring : public testing::TestWithParam<ChoiceCase>
 TEST_P(TownWiring, PlacesTheCarAndTheCharactersAndHangsTheBridgeOnThem)
 {
     const ChoiceCase& c = GetParam();
-    testing_support::TestApp app(
-        [&c](engine::Scene& s)
-        {
-            if (c.saved >= 0) engine::PlayerPrefs::SetInt(keys::sexual_character, c.saved);
-            town::TownOptions o;
-            o.navigation = false;
-            town::BuildTown(s, o);
-            town::RunWiring(s);
-        },
-        "bridge-town");
+    testing_support::WiredTown app("bridge-town",
+                                   [&c]
+                                   {
+                                       if (c.saved >= 0)
+                                           engine::PlayerPrefs::SetInt(keys::sexual_character, c.saved);
+                                   });
     engine::Scene& s = app.scene();
 
     GameObject* car = s.findAny(templates::kPlayerCarName);

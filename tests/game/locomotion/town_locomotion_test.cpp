@@ -2,12 +2,10 @@
 // lists, the kit's input control hands it the stick, "Lights_controller" glides between the
 // town's daylight and a dimmer interior level; and the player walks 20 m from the new-game start,
 // jumps and lands, and the light dims inside a house.
-#include "support/TestApp.h"
+#include "support/WiredTown.h"
 
 #include "player/ThirdPersonCharacterMain.h"
 #include "scenes/templates/Templates.h"
-#include "scenes/town/TownScene.h"
-#include "scenes/town/TownWiring.h"
 #include "world/Base_lights.h"
 
 #include "platform/audio/AudioSource.h"
@@ -28,13 +26,7 @@ class TownLocomotion : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        app = new testing_support::TestApp(
-            [](engine::Scene& s)
-            {
-                town::BuildTownScene(s);
-                town::RunWiring(s);
-            },
-            "town-locomotion");
+        app = new testing_support::WiredTown("town-locomotion", {}, town::TownOptions{});
         app->frames(3);
     }
     static void TearDownTestSuite()
@@ -49,9 +41,9 @@ protected:
             if (GameObject* o = engine::Find(name)) return o;
         return nullptr;
     }
-    static testing_support::TestApp* app;
+    static testing_support::WiredTown* app;
 };
-testing_support::TestApp* TownLocomotion::app = nullptr;
+testing_support::WiredTown* TownLocomotion::app = nullptr;
 
 TEST_F(TownLocomotion, BothCharactersAreWiredAndTheKitDrivesTheOneInPlay)
 {

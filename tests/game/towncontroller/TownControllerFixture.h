@@ -5,6 +5,8 @@
 // saved game is on the disk before the town loads.
 #pragma once
 
+#include "scenes/town/TownData.h"
+#include "scenes/wiring/TownController.h"
 #include "support/TestApp.h"
 
 #include "core/Game_controller.h"
@@ -143,6 +145,7 @@ private:
 
         GameObject* holder = object("Game_controller", {});
         gc = holder->addComponent<Game_controller>();
+        gc->places = wiring::ControllerPlaces(town::Town()); // the town's own places
         gc->main_camera = cam;
         gc->garage_controller = garageObj;
         gc->main_game_car = carObj;

@@ -4,13 +4,11 @@
 #include "core/Game_controller.h"
 #include "garage/Garage_controller.h"
 #include "scenes/templates/Templates.h"
-#include "scenes/town/TownScene.h"
-#include "scenes/town/TownWiring.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
-#include "support/TestApp.h"
+#include "support/WiredTown.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
@@ -22,15 +20,7 @@ using engine::GameObject;
 
 TEST(TownControllerWiring, HangsTheControllerOnTheTownWithEverythingItReaches)
 {
-    testing_support::TestApp app(
-        [](engine::Scene& s)
-        {
-            town::TownOptions o;
-            o.navigation = false;
-            town::BuildTown(s, o);
-            town::RunWiring(s);
-        },
-        "towncontroller-wiring");
+    testing_support::WiredTown app("towncontroller-wiring");
     app.frames(1);
     engine::Scene& s = app.scene();
     GameObject* holder = s.findAny("Game_controller");

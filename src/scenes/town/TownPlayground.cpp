@@ -1,8 +1,9 @@
-// Wiring step 150: a small playground on the station forecourt, a few steps from where a new game
-// starts. A low wooden step to jump onto and, past it, a crossbar on two posts low enough that a
-// grown-up has to crouch to pass under it. It sits on the open stone between the side walk of the
-// station building and the start prompt, clear of the people, the coins and the signs there.
-#include "scenes/town/TownWiring.h"
+// A small playground on the station forecourt, a few steps from where a new game starts: a low
+// wooden step to jump onto and, past it, a crossbar on two posts low enough that a grown-up has to
+// crouch to pass under it. The content places it ("playground" in places.json) on the open stone
+// between the side walk of the station building and the start prompt, clear of the people, the
+// coins and the signs there; the course runs along the place's heading.
+#include "scenes/town/TownContext.h"
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -15,16 +16,12 @@
 #include <memory>
 #include <string>
 
+namespace town
+{
 namespace
 {
 
-using engine::Vector3;
 using render::Color;
-
-// The forecourt's stone: the town's ground plus the kerb.
-constexpr float kForecourt = 20.15f;
-// The course runs north (+z) from the corner of the station building.
-const Vector3 kCourse{686.0f, kForecourt, 1036.0f};
 
 constexpr float kStepHeight = 0.6f;
 const Vector3 kStepSize{3.0f, kStepHeight, 2.0f};
@@ -51,11 +48,20 @@ engine::GameObject* Part(engine::Scene& scene, engine::GameObject& parent, const
     return o;
 }
 
-void WirePlayground(engine::Scene& scene)
+} // namespace
+
+void BuildPlayground(TownContext& c)
 {
-    if (scene.findAny("Playground")) return;
+    engine::Scene& scene = c.scene;
+    const auto place = c.data.places.find("playground");
+    if (place == c.data.places.end())
+    {
+        engine::Debug::LogError("town: the content places no 'playground'");
+        return;
+    }
     engine::GameObject* root = scene.createObject("Playground");
-    root->transform().setPosition(kCourse);
+    root->transform().setPosition(place->second.position);
+    root->transform().setRotation(engine::Euler(0.0f, place->second.yaw, 0.0f));
     const auto paint = render::Material::Create("playground_paint");
     paint->setSmoothness(0.35f);
 
@@ -79,6 +85,4 @@ void WirePlayground(engine::Scene& scene)
     engine::Debug::Log("playground: a step and a crossbar on the station forecourt");
 }
 
-} // namespace
-
-KEL_TOWN_WIRING(150, "playground", WirePlayground);
+} // namespace town
