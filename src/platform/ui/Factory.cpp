@@ -69,9 +69,17 @@ Button* CreateButton(engine::GameObject& parent, const std::string& name, const 
     bg->shadow = true;
     Button* b = o->addComponent<Button>();
     b->targetGraphic = bg;
-    const float iconSize = size.y * 0.55f;
     const bool hasIcon = icon != Icon::None;
-    if (hasIcon) CreateIcon(*o, "Icon", icon, {0.0f, 0.5f}, {size.y * 0.3f, 0.0f}, {iconSize, iconSize});
+    if (hasIcon && label.empty())
+    {
+        // an icon on its own sits in the middle, sized by the button's narrower side, so that it
+        // stays inside a tall button (a pedal) as well as a wide one
+        const float side = std::min(size.x, size.y) * 0.62f;
+        CreateIcon(*o, "Icon", icon, {0.5f, 0.5f}, {0.0f, 0.0f}, {side, side});
+    }
+    const float iconSize = std::min(size.y * 0.55f, size.x * 0.4f);
+    if (hasIcon && !label.empty())
+        CreateIcon(*o, "Icon", icon, {0.0f, 0.5f}, {size.y * 0.3f, 0.0f}, {iconSize, iconSize});
     Text* t = CreateText(*o, "Text", label, {0.5f, 0.5f}, {hasIcon ? iconSize * 0.5f : 0.0f, 0.0f},
                          {size.x - (hasIcon ? iconSize + size.y * 0.4f : size.y * 0.4f), size.y * 0.9f},
                          std::min(44.0f, size.y * 0.42f));

@@ -2,10 +2,10 @@
 // cards with their lamps and prices, the settings panel, the task board and the black overlay.
 #include "scenes/garage/GarageSceneParts.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
 #include "garage/Garage_controller.h"
 #include "garage/Upgrade_tuning.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/render/Texture.h"
 
 namespace garage_scene
@@ -177,6 +177,12 @@ void ChoiceRow(Wiring& w, GameObject& panel, float y, const std::string& titleNa
                                     {400, 100}, look::kLight);
     g.*left = a->transform().find(leftLabel)->gameObject().getComponent<ui::Text>();
     g.*right = b->transform().find(rightLabel)->gameObject().getComponent<ui::Text>();
+    // the mark of the chosen option; the garage's refresh shows it on one of the two
+    for (ui::Button* choice : {a, b})
+        ui::CreateIcon(choice->gameObject(), "chosen_mark", ui::Icon::Check, {0, 0.5f}, {22, 0}, {56, 56},
+                       look::kGreen)
+            ->gameObject()
+            .setActive(false);
 }
 
 GameObject* Backdrop(GameObject& parent, const std::string& name)
