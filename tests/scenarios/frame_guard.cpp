@@ -88,9 +88,10 @@ TEST(FrameGuard, EveryCarViewAndThePlatformWalkDrawEachFrameInTime)
     GTEST_SKIP() << "the GL driver is out of the sanitizers' sight";
 #endif
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    std::string script = "teleport main_game_car 780.1 20.3 810.6 90\n"
+    std::string script = "frames 20\n"
+                         "teleport main_game_car 780.1 20.3 810.6 90\n"
                          "teleport main_character_man 780.4 21.0 812.6 180\n"
-                         "frames 5\n"
+                         "wait 1\n"
                          "press getInVehicle\n"
                          "frames 10\n";
     for (const int yaw : {90, 270, 0, 180}) // east along the road, west to the station, north, south

@@ -38,7 +38,7 @@ TEST(HudScreenshots, OnFootUnderTheRoofInTheCarTheMinimapAndTheSettings)
                                "dump \"Main Camera\"\n"
                                "teleport main_game_car 780.1 20.3 810.6 90\n"
                                "teleport main_character_man 780.4 21.0 812.6 180\n"
-                               "frames 8\n"
+                               "wait 1\n"
                                "press getInVehicle\n"
                                "frames 12\n"
                                "screenshot " +
