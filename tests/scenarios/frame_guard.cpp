@@ -6,6 +6,9 @@
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 #include <chrono>
 #include <cstdlib>
@@ -19,7 +22,8 @@
 namespace
 {
 
-constexpr double kFrameBoundSeconds = 20.0;
+constexpr double kFloorSeconds = 2.5; // no frame of a normal run comes near this on its own
+constexpr double kTimesTheMedian = 6.0;
 
 struct TimedLine
 {
@@ -104,7 +108,15 @@ TEST(FrameGuard, EveryCarViewAndThePlatformWalkDrawEachFrameInTime)
             script += "key c 0.02\n";
         }
     }
+    // on foot in the car park, walking toward the camera with the station's ramp far behind the man
     script += "press GetOutVehicle\n"
+              "frames 5\n"
+              "teleport main_character_man 780.4 21.0 819 180\n"
+              "frames 3\n"
+              "key s 3 &\n";
+    for (int f = 0; f < 40; ++f)
+        script += "frames 1\n";
+    script += "wait 3.2\n"
               "frames 5\n"
               "teleport main_character_man 650 23.0 940 0\n"
               "frames 3\n"
@@ -116,18 +128,31 @@ TEST(FrameGuard, EveryCarViewAndThePlatformWalkDrawEachFrameInTime)
     int status = -1;
     const std::vector<TimedLine> lines = RunTimed(script, status);
     ASSERT_EQ(status, 0) << (lines.empty() ? std::string("no output") : lines.back().text);
-    int framesTimed = 0;
-    double worst = 0.0;
-    for (size_t i = 1; i < lines.size(); ++i)
+    // seconds per frame of each "frames" step, from the arrival of its line and its frame number
+    std::vector<std::pair<double, std::string>> perFrame;
+    long long lastFrame = -1;
+    for (size_t i = 0; i < lines.size(); ++i)
     {
-        if (lines[i].text.find("\"command\":\"frames\"") == std::string::npos) continue;
-        const double took = lines[i].at - lines[i - 1].at;
-        worst = std::max(worst, took);
-        ++framesTimed;
-        EXPECT_LT(took, kFrameBoundSeconds) << "a frame stalled: " << lines[i].text;
+        const nlohmann::json j = nlohmann::json::parse(lines[i].text, nullptr, false);
+        if (!j.is_object() || !j.contains("frame")) continue;
+        const long long frame = j["frame"].get<long long>();
+        if (i > 0 && lastFrame >= 0 && j.value("command", "") == "frames" && frame > lastFrame)
+            perFrame.push_back(
+                {(lines[i].at - lines[i - 1].at) / static_cast<double>(frame - lastFrame), lines[i].text});
+        lastFrame = frame;
     }
-    EXPECT_GT(framesTimed, 150);
-    std::printf("slowest frame %.2f s of %d\n", worst, framesTimed);
+    ASSERT_GT(perFrame.size(), 150u);
+    std::vector<double> sorted;
+    for (const auto& p : perFrame)
+        sorted.push_back(p.first);
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    // a busy machine slows every frame alike; a stalled pass slows the frames that see it many times over
+    const double bound = std::max(kFloorSeconds, kTimesTheMedian * median);
+    for (const auto& [took, line] : perFrame)
+        EXPECT_LT(took, bound) << "a frame stalled (" << took << " s, the median " << median
+                               << " s): " << line;
+    std::printf("median frame %.3f s, slowest %.3f s, bound %.2f s\n", median, sorted.back(), bound);
 }
 
 } // namespace
