@@ -3,6 +3,7 @@
 #include "platform/joystick/Joystick.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/Window.h"
 #include "platform/ui/Automation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -88,6 +89,10 @@ Refusal SlideTo(std::string_view path, float value)
 
 void InjectKey(int usageCode, bool down)
 {
+    // F11 belongs to the window, which switches fullscreen on the key going down, as it does for
+    // the real key
+    if (static_cast<ui::Key>(usageCode) == ui::Key::F11 && down)
+        if (render::Window* w = render::Window::current()) w->setFullscreen(!w->fullscreen());
     ui::Input::injectKey(static_cast<ui::Key>(usageCode), down);
 }
 

@@ -1,9 +1,9 @@
 #include "core/Game_controller.h"
 
-#include "state/SavedKeys.h"
 #include "garage/Garage_controller.h"
 #include "missions/CutsceneManager.h"
 #include "player/GameControl.h"
+#include "state/SavedKeys.h"
 #include "ui/UIGame_promt.h"
 
 #include "platform/anim/Animator.h"
@@ -18,6 +18,7 @@
 #include "platform/kit/TrafficManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 
 #include <algorithm>
 
@@ -333,6 +334,20 @@ void Game_controller::ButtonTeleportMainCar()
             if (d > kTeleportNearest && d < kTeleportFarthest) near_teleport_points.push_back(point);
         }
     if (near_teleport_points.empty()) return;
+    // Of those, the ones the camera looks at, when there are any: a car brought behind the camera
+    // is found only on the minimap. The draw is the same one draw among the points kept.
+    std::vector<GameObjectRef> inView;
+    const render::Camera* lens = cam->getComponent<render::Camera>();
+    for (const GameObjectRef& point : near_teleport_points)
+        if (engine::GameObject* p = point.get())
+        {
+            const Vector3 v =
+                lens ? lens->worldToViewportPoint(p->transform().position())
+                     : Vector3(0.5f, 0.5f,
+                               glm::dot(p->transform().position() - from, cam->transform().forward()));
+            if (v.z > 0.0f && v.x > 0.1f && v.x < 0.9f && v.y > 0.0f && v.y < 1.0f) inView.push_back(point);
+        }
+    if (!inView.empty()) near_teleport_points = std::move(inView);
 
     const int pick = engine::Random::Range(0, static_cast<int>(near_teleport_points.size()));
     engine::GameObject* point = near_teleport_points[static_cast<size_t>(pick)].get();

@@ -105,6 +105,7 @@ void Garage_controller::Update()
     const float dt = engine::Time::deltaTime();
     SetText(text_money_ingame, std::to_string(moneys));
     SetText(text_gold_parts_ingame, std::to_string(gold_parts));
+    SetText(text_secretpack_ingame, std::to_string(secretpack) + "/" + std::to_string(secretpack_maxcount));
 
     if (BlackOutDisplay_action)
     {

@@ -82,6 +82,7 @@ public:
 
     // ---- texts -------------------------------------------------------------------------------
     TextRef text_money_ingame, text_gold_parts_ingame; // HUD wallet counters
+    TextRef text_secretpack_ingame;                    // HUD counter of the secret packs found, "7/20"
     TextRef text_player_name;
     TextRef text_money, text_gold_parts; // garage wallet counters
     TextRef text_garage_button;

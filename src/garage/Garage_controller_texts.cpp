@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Quality.h"
+#include "platform/ui/Image.h"
 
 #include <algorithm>
 
@@ -17,6 +18,20 @@ namespace
 constexpr engine::Color kChosen{0.45f, 0.45f, 0.45f, 1.0f}; // the selected button's label
 constexpr engine::Color kOther{0.85f, 0.85f, 0.85f, 1.0f};
 constexpr float kLowQualityFar = 420.0f; // metres the town camera sees at low quality
+// The plates under the two labels of a choice: the chosen one light with its mark, the other dark,
+// so that the light grey label of the other still reads as a choice rather than as disabled.
+constexpr engine::Color kChosenPlate{0.97f, 0.97f, 0.95f, 1.0f};
+constexpr engine::Color kOtherPlate{0.2f, 0.24f, 0.32f, 1.0f};
+
+void MarkChoice(const engine::Ref<ui::Text>& label, bool chosen)
+{
+    if (!label) return;
+    engine::Transform* plate = label->transform().parent();
+    if (!plate) return;
+    if (auto* image = plate->gameObject().getComponent<ui::Image>())
+        image->color = chosen ? kChosenPlate : kOtherPlate;
+    if (engine::Transform* mark = plate->find("chosen_mark")) mark->gameObject().setActive(chosen);
+}
 
 struct Label
 {
@@ -69,6 +84,10 @@ void Garage_controller::ApplySettings()
     SetColor(text_button_quality_high, game_quality == 2 ? kOther : kChosen);
     SetColor(text_button_language_en, language_nomber == 0.0f ? kChosen : kOther);
     SetColor(text_button_language_ru, language_nomber == 0.0f ? kOther : kChosen);
+    MarkChoice(text_button_quality_low, game_quality == 2);
+    MarkChoice(text_button_quality_high, game_quality != 2);
+    MarkChoice(text_button_language_en, language_nomber == 0.0f);
+    MarkChoice(text_button_language_ru, language_nomber != 0.0f);
 
     if (game_quality != 1 && game_quality != 2) return; // an unknown choice changes nothing
     const bool high = game_quality == 1;

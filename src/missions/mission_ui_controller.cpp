@@ -18,11 +18,6 @@ using engine::PlayerPrefs;
 
 namespace
 {
-void Show(const engine::Ref<engine::GameObject>& o, bool on)
-{
-    if (o) o->setActive(on);
-}
-
 void ScaleAcross(const engine::Ref<engine::GameObject>& o, float x)
 {
     if (o) o->transform().setLocalScale({x, 1.0f, 1.0f});
@@ -31,7 +26,7 @@ void ScaleAcross(const engine::Ref<engine::GameObject>& o, float x)
 
 void mission_ui_controller::Awake()
 {
-    Show(MissionCompletePanel, false);
+    engine::SetActive(MissionCompletePanel, false);
 
     Expose("ShowMissionMainPanel", &mission_ui_controller::ShowMissionMainPanel);
     Expose("ShowMissionMainPanel_fromGarage", &mission_ui_controller::ShowMissionMainPanel_fromGarage);
@@ -63,8 +58,8 @@ void mission_ui_controller::ApplyMainScale()
 void mission_ui_controller::ShowMissionMainPanel()
 {
     if (!Mission_controller::MissionActive) return;
-    Show(Button_show, false);
-    Show(Button_hide, true);
+    engine::SetActive(Button_show, false);
+    engine::SetActive(Button_hide, true);
     promtBellSound = true;
     hide_panel = false;
     showed_mainpanel = false;
@@ -74,7 +69,7 @@ void mission_ui_controller::ShowMissionMainPanel()
     miss_panel_scale_float = 1.0f;
     miss_mainpanel_scale_float = 0.0f;
     ApplyMainScale();
-    Show(MissionMainPanel, true);
+    engine::SetActive(MissionMainPanel, true);
     hide_timer = hide_time;
 }
 
@@ -85,20 +80,20 @@ void mission_ui_controller::ShowMissionMainPanel_fromGarage()
     ApplyMainScale();
     mainpanel_showtimer = 1.0f;
     showed_mainpanel = false;
-    Show(MissionMainPanel, true);
+    engine::SetActive(MissionMainPanel, true);
     hide_timer = hide_time;
 }
 
 void mission_ui_controller::HideMissionMainPanel()
 {
-    Show(MissionMainPanel, false);
+    engine::SetActive(MissionMainPanel, false);
     hide_timer = hide_time;
 }
 
 void mission_ui_controller::ShowMissionPanel()
 {
-    Show(Button_show, false);
-    Show(Button_hide, false);
+    engine::SetActive(Button_show, false);
+    engine::SetActive(Button_hide, false);
     Play(click);
     miss_panel_scale_float = kFoldedScale;
     show_panel = true;
@@ -107,8 +102,8 @@ void mission_ui_controller::ShowMissionPanel()
 
 void mission_ui_controller::ShowMissionPanel_promtSound()
 {
-    Show(Button_show, false);
-    Show(Button_hide, false);
+    engine::SetActive(Button_show, false);
+    engine::SetActive(Button_hide, false);
     promtBellSound = true; // rings at the next step once the main panel is open
     miss_panel_scale_float = kFoldedScale;
     show_panel = true;
@@ -117,8 +112,8 @@ void mission_ui_controller::ShowMissionPanel_promtSound()
 
 void mission_ui_controller::HideMissionPanel()
 {
-    Show(Button_show, false);
-    Show(Button_hide, false);
+    engine::SetActive(Button_show, false);
+    engine::SetActive(Button_hide, false);
     Play(click);
     miss_panel_scale_float = 1.0f;
     hide_panel = true;
@@ -138,23 +133,23 @@ void mission_ui_controller::ShowCompleteMission(int money, int diamond)
     }
     if (money > 0)
     {
-        Show(MissionCompletePanelGiveMoney, true);
+        engine::SetActive(MissionCompletePanelGiveMoney, true);
         if (MissionCompleteTextGiveMoney) MissionCompleteTextGiveMoney->text = "+ " + std::to_string(money);
         Garage_controller::moneys += money;
         PlayerPrefs::SetInt(keys::moneys_save, Garage_controller::moneys);
     }
     else
-        Show(MissionCompletePanelGiveMoney, false);
+        engine::SetActive(MissionCompletePanelGiveMoney, false);
     if (diamond > 0)
     {
-        Show(MissionCompletePanelGiveDiamond, true);
+        engine::SetActive(MissionCompletePanelGiveDiamond, true);
         if (MissionCompleteTextGiveDiamond)
             MissionCompleteTextGiveDiamond->text = "+ " + std::to_string(diamond);
         Garage_controller::gold_parts += diamond;
         PlayerPrefs::SetInt(keys::goldparts_save, Garage_controller::gold_parts);
     }
     else
-        Show(MissionCompletePanelGiveDiamond, false);
+        engine::SetActive(MissionCompletePanelGiveDiamond, false);
     PanelMissionCompleteActive = true;
 }
 
@@ -197,8 +192,8 @@ void mission_ui_controller::FixedUpdate()
 
         if (hide_panel)
         {
-            Show(MissionName, false);
-            Show(MissionText, false);
+            engine::SetActive(MissionName, false);
+            engine::SetActive(MissionText, false);
             if (miss_panel_scale_float > kFoldedScale)
             {
                 ApplyTaskScale();
@@ -210,8 +205,8 @@ void mission_ui_controller::FixedUpdate()
                 miss_panel_scale_float = kFoldedScale;
                 ApplyTaskScale();
                 hide_panel = false;
-                Show(Button_show, true);
-                Show(Button_hide, false);
+                engine::SetActive(Button_show, true);
+                engine::SetActive(Button_hide, false);
             }
         }
 
@@ -225,14 +220,14 @@ void mission_ui_controller::FixedUpdate()
             }
             else
             {
-                Show(MissionName, true);
-                Show(MissionText, true);
+                engine::SetActive(MissionName, true);
+                engine::SetActive(MissionText, true);
                 miss_panel_scale_float = 1.0f;
                 ApplyTaskScale();
                 show_panel = false;
                 hided_panel = false;
-                Show(Button_show, false);
-                Show(Button_hide, true);
+                engine::SetActive(Button_show, false);
+                engine::SetActive(Button_hide, true);
             }
         }
 
@@ -255,12 +250,12 @@ void mission_ui_controller::FixedUpdate()
     // the completion panel keeps its own clock, also after the mission has ended
     if (PanelMissionCompleteActive)
     {
-        Show(MissionCompletePanel, true);
+        engine::SetActive(MissionCompletePanel, true);
         PanelMissionCompleteActive_timer += dt;
         if (PanelMissionCompleteActive_timer > kCompletePanelSeconds)
         {
             PanelMissionCompleteActive_timer = 0.0f;
-            Show(MissionCompletePanel, false);
+            engine::SetActive(MissionCompletePanel, false);
             PanelMissionCompleteActive = false;
         }
     }

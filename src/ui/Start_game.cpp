@@ -14,6 +14,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Utf8.h"
@@ -36,6 +37,8 @@ constexpr float kFlyInSpeed = 1.9f; // units per second
 constexpr float kFlyOutSpeed = 3.2f;
 constexpr float kArrive = 0.1f; // within this the camera is put on the point
 const engine::Color kErrorColour{1.0f, 0.43f, 0.43f, 1.0f};
+const engine::Color kPlateOff{0.33f, 0.35f, 0.38f, 1.0f}; // a button plate with nothing behind it
+constexpr float kLinkFailedSeconds = 3.0f;                // the could-not-open line stays this long
 
 // Phones in these languages play in Russian on a first start.
 bool SpeaksRussianFirst(const std::string& code)
@@ -138,7 +141,20 @@ void Start_game::Start()
     if (Main_camera && camera_default_point0)
         Main_camera->transform().setPosition(camera_default_point0->transform().position());
     engine::SetActive(input_error_text, false);
-    if (name_field) name_field->characterLimit = kNameCharacterLimit;
+    if (name_field)
+    {
+        name_field->characterLimit = kNameCharacterLimit;
+        name_field->acceptsCharacter = ui::fonts::CanDraw;
+        // A letter the fonts lack would be saved and then shown as "?" everywhere: it is kept out
+        // as it is typed, and the field says why.
+        engine::Ref<Start_game> self(this);
+        name_field->onRefused.push_back(
+            [self](const std::string& letters)
+            {
+                if (self) self->RefuseLetters(letters);
+            });
+    }
+    if (text_link_failed) text_link_failed->gameObject().setActive(false);
 }
 
 void Start_game::SetTexts()
@@ -182,19 +198,28 @@ void Start_game::ShowContinueState()
     if (!text_button_continue) return;
     const float grey = saved ? kContinueOn : kContinueOff;
     text_button_continue->color = {grey, grey, grey, 1.0f};
-    // Without a saved game the button is inactive as well as grey, so a tap gives no click.
+    // Without a saved game the button is inactive as well as grey, so a tap gives no click; its
+    // plate goes grey with its text, as a green one would still invite the tap.
     if (auto* button = text_button_continue->gameObject().getComponentInParent<ui::Button>())
+    {
+        if (ui::Graphic* plate = button->targetGraphic.get())
+        {
+            if (!continue_plate_known_) continue_plate_ = plate->color, continue_plate_known_ = true;
+            plate->color = saved ? continue_plate_ : kPlateOff;
+        }
         if (button->interactable != saved)
         {
             button->interactable = saved;
             button->refreshTint();
         }
+    }
 }
 
 void Start_game::Update()
 {
     const float dt = engine::Time::deltaTime();
     ShowContinueState();
+    WatchLink(dt);
 
     const float turn = dt * 0.5f;
     if (MainCharacter_man)
@@ -427,6 +452,15 @@ void Start_game::ButtonStartGame()
         InputError();
         return;
     }
+    // a name put in the field some other way than typing is held to the same letters
+    std::string undrawable;
+    for (const char32_t c : ui::Utf8Decode(player_name))
+        if (!ui::fonts::CanDraw(c)) undrawable += ui::Utf8Encode(c);
+    if (!undrawable.empty())
+    {
+        RefuseLetters(undrawable);
+        return;
+    }
     PlayerPrefs::SetString(keys::playername_save, player_name);
     PlayerPrefs::SetInt(keys::continue_save, 1);
     engine::Application::LoadScene(2);
@@ -434,16 +468,45 @@ void Start_game::ButtonStartGame()
 
 void Start_game::InputError()
 {
+    SetText(text_error_name, language_nomber == 1.0f ? "Введите имя" : "Enter your name");
     input_error_timer = 0.0f;
     input_error_text_a = 1.0f;
     if (text_error_name) text_error_name->color = kErrorColour;
     input_error = true;
 }
 
+void Start_game::RefuseLetters(const std::string& letters)
+{
+    InputError();
+    SetText(text_error_name,
+            (language_nomber == 1.0f ? "Этих букв нет в игре: " : "The game has no letter ") +
+                ui::Utf8Truncate(letters, 3));
+}
+
 void Start_game::ButtonOtherGames()
 {
     PlayClick();
-    engine::Device::OpenURL(kOtherGamesUrl);
+    link_ticket = engine::Device::OpenURLTracked(kOtherGamesUrl);
+}
+
+void Start_game::WatchLink(float dt)
+{
+    if (link_ticket != 0)
+    {
+        const engine::Device::Opening state = engine::Device::OpeningState(link_ticket);
+        if (state != engine::Device::Opening::Pending) link_ticket = 0;
+        if (state == engine::Device::Opening::Failed)
+        {
+            link_failed_timer = kLinkFailedSeconds;
+            SetText(text_link_failed, language_nomber == 1.0f ? "Не удалось открыть ссылку: нет браузера"
+                                                              : "Could not open the link: no browser");
+        }
+    }
+    if (!text_link_failed) return;
+    link_failed_timer = std::max(0.0f, link_failed_timer - dt);
+    if (text_link_failed->gameObject().activeSelf() != (link_failed_timer > 0.0f))
+        text_link_failed->gameObject().setActive(link_failed_timer > 0.0f);
+    text_link_failed->color.a = std::min(1.0f, link_failed_timer / 0.4f); // fades over its last moment
 }
 
 engine::Routine Start_game::Animation_choose_man()

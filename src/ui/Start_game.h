@@ -46,6 +46,7 @@ public:
         text_button_othergames, text_advice, text_choose_character, text_error_name, text_header_choose_name,
         text_button_name_select, text_random_name, text_button_male, text_button_female, text_button_back1,
         text_button_back2, text_button_back3, text_new_game_warning, text_warning_save;
+    TextRef text_link_failed; // says for a moment that "Other games" could not be opened
     std::vector<std::string> ru_advices, en_advices;
     std::vector<std::string> male_names, female_names;
 
@@ -61,6 +62,8 @@ public:
     bool input_error = false;
     float input_error_timer = 0.0f;
     float input_error_text_a = 0.0f; // the error's opacity
+    int link_ticket = 0;             // the "Other games" link being opened, 0 when none
+    float link_failed_timer = 0.0f;  // seconds the could-not-open line has still to show
     float cam_move_timer = 0.0f;     // seconds into the 50 s drift
     float language_nomber = 1.0f;    // 1 Russian, 0 English
     int advice_nomber = 0, last_advice_nomber = 0;
@@ -94,6 +97,10 @@ private:
     void PlayClick();
     void SetTexts();
     void ShowContinueState();
+    void RefuseLetters(const std::string& letters); // typed letters the game cannot draw
+    void WatchLink(float dt);
+    engine::Color continue_plate_{0, 0, 0, 0}; // the Continue plate's own colour, taken at the first refresh
+    bool continue_plate_known_ = false;
     void DriftCamera(float dt);
     bool CountryInHomeRegion() const;
     const std::vector<std::string>& Advices() const;

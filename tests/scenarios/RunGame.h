@@ -23,8 +23,10 @@ struct GameRun
 };
 
 // kelmirad [--headless] --quiet --script FILE --data-dir DIR [extra...]; a fresh data dir unless given.
+// A launcher (such as xvfb-run with its options) runs the game when given.
 inline GameRun RunScript(const std::string& script, std::vector<std::string> extra = {},
-                         std::string dataDir = {}, bool headless = true)
+                         std::string dataDir = {}, bool headless = true,
+                         std::vector<std::string> launcher = {})
 {
     const bool ownDir = dataDir.empty();
     if (ownDir) dataDir = testing_support::FreshDir("scenario");
@@ -36,6 +38,7 @@ inline GameRun RunScript(const std::string& script, std::vector<std::string> ext
         KEL_BINARY_DIR "/kelmirad", "--quiet", "--script", file, "--data-dir", dataDir};
     if (headless) args.insert(args.begin() + 1, "--headless");
     args.insert(args.end(), extra.begin(), extra.end());
+    args.insert(args.begin(), launcher.begin(), launcher.end());
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -50,7 +53,7 @@ inline GameRun RunScript(const std::string& script, std::vector<std::string> ext
         dup2(pipeFds[1], STDOUT_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
-        execv(argv[0], argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(pipeFds[1]);

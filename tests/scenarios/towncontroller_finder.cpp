@@ -53,12 +53,19 @@ TEST(TownControllerScenario, WalkAwayFromTheCarFindItAndHearItHonk)
     EXPECT_TRUE(Result(run, 16)["active"].get<bool>()) << "the finder appears";
     EXPECT_EQ(Result(run, 17)["value"], "6") << "the lost-car prompt";
 
-    const float fromCamera = Distance(Result(run, 19)["position"], Result(run, 20)["position"]);
+    const float fromCamera = Distance(Result(run, 21)["position"], Result(run, 22)["position"]);
     EXPECT_GT(fromCamera, 10.0f);
     EXPECT_LT(fromCamera, 40.0f);
-    EXPECT_FALSE(Honked(Result(run, 21))) << "not at the press";
-    EXPECT_FALSE(Honked(Result(run, 23))) << "not within 0.9 s";
-    EXPECT_TRUE(Honked(Result(run, 25))) << "a second after the press";
+    // and where the camera looks, not behind it where only the minimap would show it
+    const auto car = Result(run, 21)["position"], eye = Result(run, 22)["position"];
+    const float heading = Result(run, 22)["heading"].get<float>() * 3.14159265f / 180.0f;
+    const float dx = car[0].get<float>() - eye[0].get<float>(),
+                dz = car[2].get<float>() - eye[2].get<float>();
+    const float ahead = (dx * std::sin(heading) + dz * std::cos(heading)) / std::hypot(dx, dz);
+    EXPECT_GT(ahead, std::cos(50.0f * 3.14159265f / 180.0f)) << "the car lies within the camera's view";
+    EXPECT_FALSE(Honked(Result(run, 23))) << "not at the press";
+    EXPECT_FALSE(Honked(Result(run, 25))) << "not within 0.9 s";
+    EXPECT_TRUE(Honked(Result(run, 27))) << "a second after the press";
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 extern char** environ;
@@ -20,6 +22,32 @@ namespace
 std::string languageOverride;
 int memoryOverride = 0;
 std::function<bool(const std::string&)> urlOpener;
+
+// An opening under way: the xdg-open child, or the settled answer.
+struct Tracked
+{
+    pid_t pid = 0;
+    Device::Opening state = Device::Opening::Pending;
+    std::chrono::steady_clock::time_point started;
+};
+std::map<int, Tracked> tracked;
+int nextTicket = 1;
+// A browser that xdg-open waits on keeps it running: after this long the link counts as opened.
+constexpr std::chrono::seconds kStillOpening{5};
+
+// Starts xdg-open with the address as its one argument (no shell ever sees it); 0 when it cannot start.
+pid_t SpawnOpener(const std::string& url)
+{
+    pid_t pid = 0;
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+    if (rc != 0)
+    {
+        Debug::LogWarning("could not start xdg-open for " + url);
+        return 0;
+    }
+    return pid;
+}
 } // namespace
 
 std::string Device::LanguageFromLocale(const std::string& locale)
@@ -87,19 +115,55 @@ bool Device::OpenURL(const std::string& url)
         return false;
     }
     if (urlOpener) return urlOpener(url);
-    // The address is one argument to xdg-open; no shell ever sees it.
-    pid_t pid = 0;
-    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-    const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
-    if (rc != 0)
-    {
-        Debug::LogWarning("could not start xdg-open for " + url);
-        return false;
-    }
+    const pid_t pid = SpawnOpener(url);
+    if (pid == 0) return false;
     // xdg-open hands the address to the browser and exits; reap it without blocking the frame.
     waitpid(pid, nullptr, WNOHANG);
     Debug::Log("opened " + url);
     return true;
+}
+
+int Device::OpenURLTracked(const std::string& url)
+{
+    const int ticket = nextTicket++;
+    Tracked& t = tracked[ticket];
+    t.started = std::chrono::steady_clock::now();
+    if (!IsOpenableUrl(url))
+    {
+        Debug::LogWarning("refused to open an address that is not a plain http or https link: " + url);
+        t.state = Opening::Failed;
+    }
+    else if (urlOpener)
+        t.state = urlOpener(url) ? Opening::Opened : Opening::Failed;
+    else if ((t.pid = SpawnOpener(url)) == 0)
+        t.state = Opening::Failed;
+    if (t.state == Opening::Failed) Debug::LogWarning("could not open " + url);
+    return ticket;
+}
+
+Device::Opening Device::OpeningState(int ticket)
+{
+    auto it = tracked.find(ticket);
+    if (it == tracked.end()) return Opening::Failed;
+    Tracked& t = it->second;
+    if (t.state == Opening::Pending && t.pid > 0)
+    {
+        int status = 0;
+        const pid_t done = waitpid(t.pid, &status, WNOHANG);
+        if (done == t.pid)
+        {
+            // xdg-open exits 0 once a browser has the address; 3 and 4 mean no browser or a failed one
+            t.state = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Opening::Opened : Opening::Failed;
+            Debug::Log(std::string(t.state == Opening::Opened ? "opened" : "could not open") +
+                       " a link (xdg-open " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) +
+                       ")");
+        }
+        else if (done < 0)
+            t.state = Opening::Failed;
+        else if (std::chrono::steady_clock::now() - t.started > kStillOpening)
+            t.state = Opening::Opened;
+    }
+    return t.state;
 }
 
 } // namespace engine

@@ -14,6 +14,17 @@ public:
     static int SystemMemoryMB();   // from --memory-mb or /proc/meminfo
     static bool OpenURL(const std::string& url); // http and https only, through xdg-open without a shell
 
+    // Opening an address and learning, a moment later, whether it opened: xdg-open says so only
+    // when it exits, and a frame never waits for it. The ticket is read each frame until it settles.
+    enum class Opening
+    {
+        Pending,
+        Opened,
+        Failed
+    };
+    static int OpenURLTracked(const std::string& url); // a ticket (> 0)
+    static Opening OpeningState(int ticket);           // Failed for an unknown ticket
+
     static void SetLanguageOverride(std::string code); // empty clears it
     static void SetMemoryOverride(int megabytes);      // 0 clears it
     // Runs instead of xdg-open (scripted and test runs record the address instead of opening it).

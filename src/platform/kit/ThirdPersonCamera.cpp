@@ -82,10 +82,20 @@ void ThirdPersonCamera::LateUpdate()
     else
         pivot_ = engine::Lerp(pivot_, wanted, 1.0f - std::exp(-followRate * dt));
     snap_ = false;
+    // The pivot stays under a roof or a ceiling above the target: from there the cast back keeps
+    // the camera on the target's side of it, as it does with walls.
+    const engine::Vector3 chest = t->transform().position() + engine::Vector3(0, kCeilingProbeFrom, 0);
+    engine::Vector3 pivot = pivot_;
+    if (pivot.y > chest.y)
+    {
+        const float headroom =
+            FreeDistance(chest, engine::Vector3(0, 1, 0), pivot.y - chest.y, wallMargin, obstacleMask);
+        pivot.y = chest.y + headroom;
+    }
     const engine::Quaternion rot = engine::Euler(verticalAngle, horizontalAngle, 0.0f);
     const engine::Vector3 back = rot * engine::Vector3(0, 0, -1);
-    const float free = FreeDistance(pivot_, back, distance, wallMargin, obstacleMask);
-    transform().setPositionAndRotation(pivot_ + back * free, rot);
+    const float free = FreeDistance(pivot, back, distance, wallMargin, obstacleMask);
+    transform().setPositionAndRotation(pivot + back * free, rot);
 }
 
 } // namespace kit

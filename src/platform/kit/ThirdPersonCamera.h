@@ -1,7 +1,7 @@
 // The camera behind the player on foot: it orbits the follow target at two angles the game can
 // set (horizontal heading and vertical pitch, degrees), turns when the player drags on the
 // free part of the screen (touches that did not start on a control, and the mouse) or moves a
-// gamepad's right stick, and comes in closer rather than pass through a wall.
+// gamepad's right stick, and comes in closer rather than pass through a wall, a roof or a ceiling.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -26,6 +26,8 @@ public:
     float followRate = 14.0f; // how closely the pivot follows the target (1/s)
     float wallMargin = 0.25f; // radius of the camera's probe
     uint32_t obstacleMask = 0xffffffffu & ~(1u << 2);
+    static constexpr float kCeilingProbeFrom =
+        0.9f; // metres above the target's feet: below any ceiling it walks under
 
     void setTarget(engine::GameObject* t); // the character to follow (swapped at run time by the town)
     engine::GameObject* target() const { return target_.get(); }

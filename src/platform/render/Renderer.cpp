@@ -188,6 +188,7 @@ struct Renderer::Impl
     };
     std::vector<std::unique_ptr<Batch>> batches;
     unsigned long long batchVersion = 0;
+    const RenderWorld* batchWorld = nullptr; // whose static renderers the batches hold
     struct Merged
     {
         MeshRenderer* renderer;
@@ -314,7 +315,7 @@ Renderer::Impl::~Impl()
 
 void Renderer::Impl::rebuildBatches(RenderWorld& world)
 {
-    if (batchVersion == world.staticVersion)
+    if (batchWorld == &world && batchVersion == world.staticVersion)
     {
         // Any destroyed renderer changes the version, so every pointer here is still live.
         bool moved = false;
@@ -328,6 +329,7 @@ void Renderer::Impl::rebuildBatches(RenderWorld& world)
         // Static pieces should stay put; one that moved anyway (placed in Start, say) is merged again.
     }
     batchVersion = world.staticVersion;
+    batchWorld = &world;
     batches.clear();
     merged.clear();
     std::map<std::tuple<Material*, int, bool, int, int>, Batch*> byKey;
@@ -758,8 +760,19 @@ void Renderer::countDrawCall(int triangles)
     g_stats.triangles += triangles;
 }
 
+namespace
+{
+engine::Scene* g_drawing = nullptr;
+}
+
+engine::Scene* Renderer::drawingScene()
+{
+    return g_drawing;
+}
+
 void Renderer::render(engine::Scene& scene, int w, int h)
 {
+    g_drawing = &scene;
     g_stats = FrameStats{};
     w = std::max(w, 1);
     h = std::max(h, 1);
@@ -847,6 +860,7 @@ void Renderer::render(engine::Scene& scene, int w, int h)
         o.draw(w, h);
     }
     g_last = g_stats;
+    g_drawing = nullptr;
     WritePendingScreenshots();
 }
 

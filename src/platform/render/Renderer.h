@@ -35,6 +35,9 @@ public:
     static void removeOverlay(int id);
     static const FrameStats& lastFrame();
     static void countDrawCall(int triangles = 0); // overlays report their draws here
+    // The scene being drawn, for overlays: not always the active one (a loading picture is drawn
+    // while the next scene is being built). Null outside render.
+    static engine::Scene* drawingScene();
 
     void render(engine::Scene& scene, int drawableWidth, int drawableHeight); // needs a GL context
 

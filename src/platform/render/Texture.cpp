@@ -158,8 +158,10 @@ unsigned Texture::glId()
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         mips ? GL_LINEAR_MIPMAP_LINEAR : (smooth_ ? GL_LINEAR : GL_NEAREST));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth_ ? GL_LINEAR : GL_NEAREST);
-        // Ground and road textures seen at a glancing angle blur into moiré without this.
-        if (mips && GLEW_EXT_texture_filter_anisotropic)
+        // Ground and road textures seen at a glancing angle blur into moiré without this. Not on a
+        // software rasterizer: llvmpipe's anisotropic sampling of a far slope seen edge-on (the
+        // station ramp from the car park) spends minutes on one draw, and the picture freezes.
+        if (mips && GLEW_EXT_texture_filter_anisotropic && !Window::current()->softwareRasterizer())
             glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 8.0f);
         const GLint wrap = repeat_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <string>
 
 namespace render
 {
@@ -49,11 +50,23 @@ std::shared_ptr<Window> Window::Open(const engine::AppConfig& config)
 
     std::shared_ptr<Window> w(new Window());
     w->fullscreen_ = config.fullscreen;
+    w->windowedWidth_ = std::max(config.windowWidth, 160);
+    w->windowedHeight_ = std::max(config.windowHeight, 120);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window_ =
-        SDL_CreateWindow("Kelmirad", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(config.windowWidth, 160), std::max(config.windowHeight, 120), flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int width = w->windowedWidth_, height = w->windowedHeight_;
+    SDL_Rect screen{};
+    if (config.fullscreen && SDL_GetDisplayBounds(0, &screen) == 0)
+    {
+        // Made at the screen's size and place, without a border: with no window manager to carry
+        // out the fullscreen request the window would keep its windowed size while the game drew
+        // for the whole screen, and only a corner of the picture would show.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        x = screen.x, y = screen.y, width = screen.w, height = screen.h;
+    }
+    else if (config.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->window_ = SDL_CreateWindow("Kelmirad", x, y, width, height, flags);
     if (!w->window_)
     {
         engine::Debug::LogError(std::string("window: cannot open: ") + SDL_GetError());
@@ -88,6 +101,12 @@ std::shared_ptr<Window> Window::Open(const engine::AppConfig& config)
     {
     }
     SDL_GL_SetSwapInterval(1);
+    {
+        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string renderer = name ? name : "";
+        for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+            if (renderer.find(cpu) != std::string::npos) w->softwareRasterizer_ = true;
+    }
     ++g_contextGeneration;
     g_current = w.get();
     w->refreshSize();
@@ -138,13 +157,35 @@ float Window::pixelDensity() const
 void Window::setFullscreen(bool on)
 {
     if (!window_ || on == fullscreen_) return;
+    const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    SDL_Rect screen{};
+    const bool haveScreen = SDL_GetDisplayBounds(display, &screen) == 0;
+    if (on && haveScreen)
+    {
+        // Cover the screen first, so that the window has the screen's size even where no window
+        // manager carries out the fullscreen request (the game draws for the size it is told).
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, screen.x, screen.y);
+        SDL_SetWindowSize(window_, screen.w, screen.h);
+    }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     {
         engine::Debug::LogWarning(std::string("window: fullscreen switch failed: ") + SDL_GetError());
         return;
     }
+    if (!on)
+    {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        if (haveScreen)
+            SDL_SetWindowPosition(window_, screen.x + (screen.w - windowedWidth_) / 2,
+                                  screen.y + (screen.h - windowedHeight_) / 2);
+    }
     fullscreen_ = on;
     refreshSize();
+    engine::Debug::Log(std::string("window: ") + (on ? "fullscreen " : "windowed ") +
+                       std::to_string(drawableWidth_) + "x" + std::to_string(drawableHeight_) + " pixels");
 }
 
 void Window::setTitle(const char* title)
@@ -193,6 +234,26 @@ void Window::render(engine::Scene& scene)
     present(); // a frame drawn without a beginFrame in between (tests calling render twice)
     refreshSize();
     renderer_->render(scene, drawableWidth_, drawableHeight_);
+    framePending_ = true;
+}
+
+void Window::showNow(engine::Scene& picture)
+{
+    if (!window_) return;
+    present();
+    SDL_PumpEvents(); // the desktop sees a window that answers while a scene is built
+    refreshSize();
+    renderer_->render(picture, drawableWidth_, drawableHeight_);
+    SDL_GL_SwapWindow(window_);
+    framePending_ = false;
+}
+
+void Window::drawOnly(engine::Scene& picture)
+{
+    if (!window_) return;
+    present();
+    refreshSize();
+    renderer_->render(picture, drawableWidth_, drawableHeight_);
     framePending_ = true;
 }
 

@@ -42,10 +42,15 @@ public:
     Renderer& renderer() { return *renderer_; }
     static int contextGeneration(); // changes whenever a GL context is made or destroyed
     bool framePending() const;      // a drawn frame waits in the back buffer to be shown
+    // The GL renderer is a CPU one (llvmpipe, softpipe, SwiftShader): costly GPU features stay off.
+    bool softwareRasterizer() const { return softwareRasterizer_; }
 
     // Application service
     void beginFrame() override; // shows the last frame, then pumps events
     void render(engine::Scene& scene) override;
+    // Draws a scene that is not the active one (a loading picture) and shows it at once.
+    void showNow(engine::Scene& picture);
+    void drawOnly(engine::Scene& picture); // the same, left in the back buffer as a frame to be shown
     void shutdown() override;
 
 private:
@@ -58,8 +63,10 @@ private:
     std::vector<std::pair<int, EventListener>> listeners_;
     int nextListener_ = 1;
     int width_ = 0, height_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;
+    int windowedWidth_ = 1280, windowedHeight_ = 720; // the size F11 goes back to
     bool fullscreen_ = false;
     bool framePending_ = false;
+    bool softwareRasterizer_ = false;
 };
 
 } // namespace render

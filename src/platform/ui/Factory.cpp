@@ -69,9 +69,13 @@ Button* CreateButton(engine::GameObject& parent, const std::string& name, const 
     bg->shadow = true;
     Button* b = o->addComponent<Button>();
     b->targetGraphic = bg;
-    const float iconSize = size.y * 0.55f;
+    // the icon sits at the left of a wide button, before its label; a button taller than it is
+    // wide (a pedal) has it across its middle, sized by its width, so that it stays inside
+    const float iconSize = std::min(size.y * 0.55f, size.x * 0.62f);
     const bool hasIcon = icon != Icon::None;
-    if (hasIcon) CreateIcon(*o, "Icon", icon, {0.0f, 0.5f}, {size.y * 0.3f, 0.0f}, {iconSize, iconSize});
+    if (hasIcon)
+        CreateIcon(*o, "Icon", icon, {0.0f, 0.5f},
+                   {std::min(size.y * 0.3f, (size.x - iconSize) * 0.5f), 0.0f}, {iconSize, iconSize});
     Text* t = CreateText(*o, "Text", label, {0.5f, 0.5f}, {hasIcon ? iconSize * 0.5f : 0.0f, 0.0f},
                          {size.x - (hasIcon ? iconSize + size.y * 0.4f : size.y * 0.4f), size.y * 0.9f},
                          std::min(44.0f, size.y * 0.42f));

@@ -18,10 +18,11 @@ namespace
 constexpr float kSizes[] = {22.0f, 44.0f, 88.0f};
 constexpr int kSizeCount = 3;
 
-// Latin with its supplement, Cyrillic (Ukrainian and Belarusian letters too), dashes, quotes,
-// the ellipsis, numero, and the rouble and euro signs.
-const ImWchar kRanges[] = {0x0020, 0x00FF, 0x0400, 0x045F, 0x0490, 0x0491, 0x2010, 0x2027, 0x2030,
-                           0x203A, 0x20AC, 0x20AC, 0x20BD, 0x20BD, 0x2116, 0x2116, 0};
+// Latin with its supplement and Extended-A and -B (Polish, Czech, Baltic, Turkish, Romanian … names),
+// Greek, Cyrillic (Ukrainian and Belarusian letters too), dashes, quotes, the ellipsis, numero, and
+// the rouble and euro signs.
+const ImWchar kRanges[] = {0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x045F, 0x0490, 0x0491, 0x2010, 0x2027,
+                           0x2030, 0x203A, 0x20AC, 0x20AC, 0x20BD, 0x20BD, 0x2116, 0x2116, 0};
 
 struct Fonts
 {
@@ -73,6 +74,14 @@ bool HaveDejaVu()
 {
     return Get().dejavu;
 }
+bool CanDraw(char32_t c)
+{
+    if (c < 0x20 || c > 0xFFFF) return false;
+    // Both weights are baked from the same ranges; a glyph in the regular one is in the bold.
+    const ImFont* f = Get().fonts[0][0];
+    return f && f->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr;
+}
+
 ImFont* Reference(bool bold)
 {
     return Get().fonts[bold ? 1 : 0][kSizeCount - 1];

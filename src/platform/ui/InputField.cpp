@@ -75,6 +75,19 @@ void InputField::deactivate()
 void InputField::insert(std::string_view utf8)
 {
     std::string add = Utf8Clean(utf8);
+    if (acceptsCharacter)
+    {
+        std::string kept, refused;
+        for (const char32_t c : Utf8Decode(add))
+            (acceptsCharacter(c) ? kept : refused) += Utf8Encode(c);
+        add = std::move(kept);
+        if (!refused.empty())
+        {
+            const auto copy = onRefused;
+            for (const auto& h : copy)
+                if (h) h(refused);
+        }
+    }
     if (add.empty()) return;
     std::string next = selected_ ? std::string() : text_;
     selected_ = false;

@@ -25,6 +25,9 @@ public:
     bool selectAllOnFocus = true; // the first key replaces the old text, as on phones
     std::vector<std::function<void(const std::string&)>> onValueChanged;
     std::vector<std::function<void(const std::string&)>> onEndEdit;
+    // What may be typed (null: anything); fonts::CanDraw keeps out what would later show as "?".
+    std::function<bool(char32_t)> acceptsCharacter;
+    std::vector<std::function<void(const std::string&)>> onRefused; // a typed character kept out (as UTF-8)
 
     const std::string& text() const { return text_; }
     void setText(std::string_view utf8); // cleaned and cut to the limit; notifies on change
@@ -34,9 +37,10 @@ public:
     void activate();   // focus and ask for the keyboard
     void deactivate(); // end the edit (onEndEdit) and drop the keyboard
 
-    void insert(std::string_view utf8); // typed text at the end, within the limit
-    void backspace();                   // removes the last character (or the selection)
-    void submit();                      // Enter: ends the edit
+    void
+    insert(std::string_view utf8); // typed text at the end, within the limit; refused characters left out
+    void backspace();              // removes the last character (or the selection)
+    void submit();                 // Enter: ends the edit
 
     static InputField* Focused();
 

@@ -110,7 +110,8 @@ void UiService::beginFrame()
             [this](int width, int height)
             {
                 Impl& m = *impl_;
-                engine::Scene* scene = engine::Application::activeScene();
+                engine::Scene* scene = render::Renderer::drawingScene();
+                if (!scene) scene = engine::Application::activeScene();
                 if (!scene || width <= 0 || height <= 0) return;
                 if (m.glGeneration != render::Window::contextGeneration())
                 {

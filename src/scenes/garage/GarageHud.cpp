@@ -5,7 +5,6 @@
 #include "garage/Garage_controller.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
-#include "garage/Garage_controller.h"
 #include "scenes/town/TownHud.h"
 
 namespace garage_scene
@@ -34,6 +33,10 @@ void BuildHudPart(Wiring& w, engine::GameObject& hud, const town::HudSlots* slot
                                   ui::Icon::Coin, -36, 64);
     g.text_gold_parts_ingame = counter(slots ? slots->counterGold : nullptr, "Counter_gold",
                                        "text_gold_parts_ingame", ui::Icon::Gear, -110, 56);
+    // the secret packs found, "7/20", with the star the garage shows them with
+    if (slots && slots->counterPacks)
+        g.text_secretpack_ingame =
+            counter(slots->counterPacks, "Counter_packs", "text_secretpack_ingame", ui::Icon::Star, -176, 56);
     engine::GameObject& buttons = slots ? *slots->townButtons : hud;
     engine::GameObject& overlays = slots ? *slots->overlays : hud;
 

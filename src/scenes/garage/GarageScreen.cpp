@@ -172,6 +172,12 @@ void ChoiceRow(Wiring& w, GameObject& panel, float y, const std::string& titleNa
                                     {400, 100}, ui::theme::kText);
     g.*left = a->transform().find(leftLabel)->gameObject().getComponent<ui::Text>();
     g.*right = b->transform().find(rightLabel)->gameObject().getComponent<ui::Text>();
+    // the mark of the chosen option; the garage's refresh shows it on one of the two
+    for (ui::Button* choice : {a, b})
+        ui::CreateIcon(choice->gameObject(), "chosen_mark", ui::Icon::Check, {0, 0.5f}, {22, 0}, {56, 56},
+                       ui::theme::kGood)
+            ->gameObject()
+            .setActive(false);
 }
 
 GameObject* Backdrop(GameObject& parent, const std::string& name)

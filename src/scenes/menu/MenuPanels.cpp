@@ -71,6 +71,10 @@ void BuildMain(GameObject& canvas, Start_game& m)
                ui::theme::kAccent, ui::Icon::Plus, "text_button_newgame");
     MenuButton(*panel, m, "ButtonOtherGames", 0, m.text_button_othergames, {0, 1}, {90, -624}, {640, 112},
                kSoft, ui::Icon::Star, "text_button_othergames");
+    // said for a moment under the button when the device could not open its link
+    m.text_link_failed = ui::CreateText(*panel, "text_link_failed", "", {0, 1}, {90, -752}, {1100, 60}, 38,
+                                        ui::Align::MiddleLeft, {1.0f, 0.82f, 0.45f, 1});
+    m.text_link_failed->shadow = true;
 
     // the advice strip: a tap shows another advice
     ui::Button* advice = ui::CreateButton(*panel, "ButtonNextAdvice", "", {0.5f, 0}, {0, 48}, {1560, 150},

@@ -2,7 +2,10 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
+
+#include <cmath>
 
 namespace town
 {
@@ -23,6 +26,20 @@ void MinimapFollow::LateUpdate()
         me.x = p.x;
         me.z = p.z;
         transform().setPosition(me);
+        if (engine::GameObject* arrow = playerArrow.get())
+        {
+            const engine::Vector3 f = t->transform().forward();
+            const float yaw = std::atan2(f.x, f.z) * engine::kRad2Deg;
+            const engine::Vector3 at = arrow->transform().position();
+            arrow->transform().setPositionAndRotation({p.x, at.y, p.z}, engine::Euler(0.0f, yaw, 0.0f));
+        }
+    }
+    // purchases are rare: a look each second is soon enough
+    if (engine::Time::frameCount() % 60 == 0 || !housesChecked_)
+    {
+        housesChecked_ = true;
+        for (Bought& b : boughtHouses)
+            if (b.icon) b.icon->setActive(engine::PlayerPrefs::HasKey(b.key));
     }
 }
 

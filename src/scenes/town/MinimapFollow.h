@@ -1,9 +1,12 @@
 // Keeps the minimap camera over the player: each frame it takes the x and z of the object tagged
-// "Player" (the object named "Main Camera" while there is none) and keeps its own height.
+// "Player" (the object named "Main Camera" while there is none) and keeps its own height. The
+// player's arrow goes with it, turned to the player's heading, and a bought house gets its mark.
 #pragma once
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+
+#include <vector>
 
 namespace engine
 {
@@ -16,11 +19,20 @@ namespace town
 class MinimapFollow : public engine::Component
 {
 public:
+    engine::Ref<engine::GameObject> playerArrow; // kept under the camera, turned to the player's heading
+    struct Bought
+    {
+        const char* key; // the house's saved purchase key
+        engine::Ref<engine::GameObject> icon;
+    };
+    std::vector<Bought> boughtHouses; // shown once their house is bought
+
     void LateUpdate() override;
 
 private:
     engine::Ref<engine::GameObject> target_;
     long long lastSearch_ = -1000; // frame of the last look for the player
+    bool housesChecked_ = false;
 };
 
 } // namespace town

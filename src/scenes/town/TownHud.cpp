@@ -84,13 +84,16 @@ HudSlots BuildHud(engine::Scene& scene)
     // counters, top-right, in the order money, gold parts, secret packs; the garage fills them
     engine::GameObject* counters = ui::CreateRect(*canvas, "Counters", {1, 1}, {-220, -36}, {520, 200});
     slots.counterMoney =
-        &ui::CreatePanel(*counters, "Counter_money", {1, 1}, {0, 0}, {300, 64}, ui::theme::kPanel, 32)->gameObject();
+        &ui::CreatePanel(*counters, "Counter_money", {1, 1}, {0, 0}, {300, 64}, ui::theme::kPanel, 32)
+             ->gameObject();
     slots.counterGold =
-        &ui::CreatePanel(*counters, "Counter_gold", {1, 1}, {0, -74}, {300, 56}, ui::theme::kPanel, 28)->gameObject();
+        &ui::CreatePanel(*counters, "Counter_gold", {1, 1}, {0, -74}, {300, 56}, ui::theme::kPanel, 28)
+             ->gameObject();
     slots.counterPacks =
         &ui::CreatePanel(*counters, "Counter_packs", {1, 1}, {0, -140}, {300, 56}, ui::theme::kPanel, 28)
              ->gameObject();
-    ui::CreateIconButton(*canvas, "Button_pause", ui::Icon::Pause, {1, 1}, {-36, -200}, 110);
+    // pause: beside the minimap, clear of the garage button's label and the in-car buttons on the right
+    ui::CreateIconButton(*canvas, "Button_pause", ui::Icon::Pause, {0, 1}, {392, -44}, 100);
 
     // the prompt window (top-centre); the mission display's layer, which holds the mission panel
     // (left, under the minimap) and the completion panel (upper middle)
@@ -103,7 +106,8 @@ HudSlots BuildHud(engine::Scene& scene)
     slots.drivingHud = Layer(*canvas, "Driving_HUD");
     slots.townButtons = Layer(*canvas, "Town_buttons");
     // the car finder waits beside the minimap until the player has walked away from the car
-    slots.finderButton = ui::CreateRect(*slots.townButtons, "Button_find_car", {0, 1}, {380, -250}, {110, 110});
+    slots.finderButton =
+        ui::CreateRect(*slots.townButtons, "Button_find_car", {0, 1}, {380, -250}, {110, 110});
     slots.overlays = Layer(*canvas, "Overlays");
 
     // the death panel covers everything and waits hidden: a dark band across the middle behind

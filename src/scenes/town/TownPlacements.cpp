@@ -6,6 +6,7 @@
 
 #include "scenes/town/MinimapFollow.h"
 #include "scenes/town/TownShapes.h"
+#include "state/SavedKeys.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -102,34 +103,92 @@ void BuildPlacements(TownContext& c)
     mapCam->setDepth(-10.0f);
     mapCam->setTarget(render::RenderTexture::Create(512, 512));
     mm->addComponent<MinimapFollow>();
-    // the player's arrow sits in the middle of the map, on the icon layer
-    auto* arrow = s.createObject("Minimap_player_icon", &mm->transform());
-    arrow->setLayer(kMinimapIconLayer);
-    arrow->transform().setPosition({start.position.x, kMinimapIconY, start.position.z});
+    // the player's arrow: the minimap camera follows the player, so the arrow it keeps under itself
+    // stays in the middle of the map, turned to the player's heading (it lies flat under the camera's
+    // group, not under the camera, whose tilt would stand it on edge)
+    auto look = render::Material::Create("minimap_icon", {1, 1, 1, 1});
+    look->setUnlit(true);
+    auto* icons = c.group("Minimap_icons");
+    auto flatIcon =
+        [&](const std::string& name, engine::GameObject* parent, const render::Mesh& m, Vector3 at)
     {
-        render::Mesh m;
-        AddTriangle(m, {0, 0, 4.5f}, {-3.0f, 0, -3.0f}, {3.0f, 0, -3.0f}, {1.0f, 0.9f, 0.2f, 1}, {0, -1, 0});
-        m.markChanged();
+        auto* o = c.scene.createObject(name, &parent->transform());
+        o->setLayer(kMinimapIconLayer);
+        o->transform().setLocalPosition(at);
         auto mesh = std::make_shared<render::Mesh>();
         mesh->append(m);
         mesh->markChanged();
-        auto look = render::Material::Create("minimap_icon", {1, 1, 1, 1});
-        look->setUnlit(true);
-        arrow->addComponent<render::MeshRenderer>(mesh, look)->setCastShadows(false);
+        o->addComponent<render::MeshRenderer>(mesh, look)->setCastShadows(false);
+        return o;
+    };
+    {
+        render::Mesh m;
+        const Color rim{0.08f, 0.09f, 0.12f, 1}, fill{1.0f, 0.88f, 0.2f, 1};
+        AddTriangle(m, {0, 0, 8.6f}, {-6.2f, 0, -5.6f}, {6.2f, 0, -5.6f}, rim, {0, -1, 0});
+        AddTriangle(m, {0, 0.1f, 6.6f}, {-4.4f, 0.1f, -4.0f}, {4.4f, 0.1f, -4.0f}, fill, {0, -1, 0});
+        m.markChanged();
+        auto* arrow = flatIcon("Minimap_player_icon", icons, m,
+                               {start.position.x, kMinimapIconY + 0.6f, start.position.z});
+        mm->getComponent<MinimapFollow>()->playerArrow = arrow;
+    }
+    // the places: a round badge each, with a white sign on it
+    auto badge = [&](const std::string& name, Vector2 at, const Color& colour, int sign)
+    {
+        render::Mesh m;
+        const render::Mesh ring = *render::Mesh::Cylinder(5.6f, 0.05f, 24, {1, 1, 1, 1});
+        const render::Mesh disc = *render::Mesh::Cylinder(4.6f, 0.05f, 24, colour);
+        m.append(ring);
+        m.append(disc, engine::TRS(Vector3(0, 0.1f, 0), engine::Euler(0, 0, 0), Vector3(1)));
+        const Color w{1, 1, 1, 1};
+        const Vector3 in(0, -1, 0);
+        if (sign == 0) // a house: a roof over a wall
+        {
+            AddTriangle(m, {-2.8f, 0.2f, 0.2f}, {2.8f, 0.2f, 0.2f}, {0, 0.2f, 2.8f}, w, in);
+            AddQuad(m, {-1.9f, 0.2f, -2.3f}, {1.9f, 0.2f, -2.3f}, {1.9f, 0.2f, 0.2f}, {-1.9f, 0.2f, 0.2f}, w,
+                    in);
+        }
+        else if (sign == 1) // the garage: a door with its slats
+            for (float z : {-2.0f, -0.6f, 0.8f})
+                AddQuad(m, {-2.6f, 0.2f, z}, {2.6f, 0.2f, z}, {2.6f, 0.2f, z + 0.9f}, {-2.6f, 0.2f, z + 0.9f},
+                        w, in);
+        else // the station: two rails
+            for (float x : {-1.6f, 1.1f})
+                AddQuad(m, {x, 0.2f, -2.8f}, {x + 0.6f, 0.2f, -2.8f}, {x + 0.6f, 0.2f, 2.8f}, {x, 0.2f, 2.8f},
+                        w, in);
+        m.markChanged();
+        return flatIcon(name, icons, m, {at.x, kMinimapIconY, at.y});
+    };
+    if (const Building* gb = t.building("Garage_building"))
+        badge("Minimap_garage_icon", gb->rect.center(), {0.16f, 0.5f, 0.95f, 1}, 1);
+    const Rect& platformRect = t.railway.platform;
+    badge("Minimap_station_icon", platformRect.center(), {0.2f, 0.25f, 0.45f, 1}, 2);
+    for (size_t i = 0; i < t.houses.size(); ++i)
+    {
+        const House& h = t.houses[i];
+        const bool home = i == 0;
+        engine::GameObject* icon =
+            badge(home ? "Minimap_home_icon" : "Minimap_house_icon_" + h.id, {h.marker.x, h.marker.z},
+                  home ? Color{0.2f, 0.7f, 0.3f, 1} : Color{0.62f, 0.3f, 0.8f, 1}, 0);
+        // a house for sale is marked once it is bought (houses 2 to 8 have their keys in order)
+        if (!home && i - 1 < 7)
+            mm->getComponent<MinimapFollow>()->boughtHouses.push_back({keys::house_purchased[i - 1], icon});
+    }
+    {
         // the car's icon and its highlight: the town controller moves them to the car
-        auto* icons = c.group("Minimap_icons");
         auto* carIcon = c.scene.createObject("Minimap_car_icon", &icons->transform());
         carIcon->setLayer(kMinimapIconLayer);
         const Pose& car = t.place("car_start");
         carIcon->transform().setLocalPosition({car.position.x, kMinimapIconY, car.position.z});
-        carIcon
-            ->addComponent<render::MeshRenderer>(
-                render::Mesh::Box({3.2f, 0.2f, 5.4f}, {0.95f, 0.25f, 0.2f, 1}), look)
-            ->setCastShadows(false);
+        auto carMesh = std::make_shared<render::Mesh>();
+        carMesh->append(*render::Mesh::Box({5.6f, 0.2f, 8.4f}, {1, 1, 1, 1}));
+        carMesh->append(*render::Mesh::Box({4.2f, 0.2f, 7.0f}, {0.95f, 0.22f, 0.18f, 1}),
+                        engine::TRS(Vector3(0, 0.15f, 0), engine::Euler(0, 0, 0), Vector3(1)));
+        carMesh->markChanged();
+        carIcon->addComponent<render::MeshRenderer>(carMesh, look)->setCastShadows(false);
         auto* flash = c.scene.createObject("Minimap_car_backflash", &carIcon->transform());
         flash->setLayer(kMinimapIconLayer);
         flash->transform().setLocalPosition({0, -0.2f, 0});
-        flash->addComponent<render::MeshRenderer>(render::Mesh::Cylinder(6.0f, 0.1f, 20, {1, 1, 1, 1}), look)
+        flash->addComponent<render::MeshRenderer>(render::Mesh::Cylinder(7.0f, 0.1f, 20, {1, 1, 1, 1}), look)
             ->setCastShadows(false);
         flash->setActive(false);
     }
@@ -140,7 +199,8 @@ void BuildPlacements(TownContext& c)
     auto* beside = c.scene.createObject("carpoint_player_spawn", &carPlace->transform());
     beside->transform().setLocalPosition({-2.1f, 0.3f, 0.4f});
     for (const auto& [name, pose] : t.places)
-        if (name != "player_start" && name != "car_start" && name != "mission_controller" && name != "playground")
+        if (name != "player_start" && name != "car_start" && name != "mission_controller" &&
+            name != "playground")
             c.object("Place_" + name, "Places", pose);
 
     // coins and gold parts appear at these points

@@ -23,6 +23,10 @@ double MsSince(std::chrono::steady_clock::time_point t0)
 TownBuildReport BuildTown(engine::Scene& scene, const TownOptions& options)
 {
     TownBuildReport report;
+    auto told = [&](float f)
+    {
+        if (options.progress) options.progress(f);
+    };
     const auto t0 = std::chrono::steady_clock::now();
     const TownData& data = options.data ? *options.data : Town();
     report.data = &data;
@@ -31,14 +35,18 @@ TownBuildReport BuildTown(engine::Scene& scene, const TownOptions& options)
     {
         TownContext c(scene, data, plan);
         BuildTerrain(c);
+        told(0.1f);
         BuildRoads(c);
         BuildBuildings(c);
+        told(0.2f);
         BuildStation(c);
         BuildHouses(c);
+        told(0.3f);
         BuildProps(c);
         BuildPlacements(c);
         BuildPlayground(c);
         BuildMinimapGround(c);
+        told(0.4f);
         c.meshes.flush(scene, &c.group("Static")->transform(), "Static");
         c.minimap.flush(scene, &c.group("Minimap_ground")->transform(), "Minimap", kMinimapLayer);
         c.surfaces.flush(scene, &c.group("Surfaces")->transform(), "Surface");
@@ -46,6 +54,7 @@ TownBuildReport BuildTown(engine::Scene& scene, const TownOptions& options)
     }
     scene.endBatch();
     report.buildMs = MsSince(t0);
+    told(0.5f);
 
     if (options.navigation)
     {
@@ -58,14 +67,17 @@ TownBuildReport BuildTown(engine::Scene& scene, const TownOptions& options)
         report.navigationMs = MsSince(t1);
         report.navFromCache = navigation.mesh().source() == nav::NavBuildSource::Cache;
         report.navPolygons = navigation.mesh().polygonCount();
+        told(0.8f);
     }
     report.objects = scene.objectCount();
     return report;
 }
 
-TownBuildReport BuildTownScene(engine::Scene& scene)
+TownBuildReport BuildTownScene(engine::Scene& scene, std::function<void(float)> progress)
 {
-    const TownBuildReport r = BuildTown(scene);
+    TownOptions options;
+    options.progress = std::move(progress);
+    const TownBuildReport r = BuildTown(scene, options);
     engine::Debug::Log("Town built: " + std::to_string(r.objects) + " objects in " +
                        std::to_string(static_cast<int>(r.buildMs)) + " ms, walkable mesh " +
                        (r.navFromCache ? "from the cache" : "built") + " in " +

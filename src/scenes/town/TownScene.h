@@ -5,6 +5,7 @@
 
 #include "scenes/town/TownHud.h"
 
+#include <functional>
 #include <string>
 
 namespace engine
@@ -22,7 +23,8 @@ struct TownOptions
 {
     bool navigation = true; // build the pedestrians' mesh (from the cache when it matches)
     bool navCache = true;
-    const TownData* data = nullptr; // the town's content; null: the game's own content/town
+    const TownData* data = nullptr;      // the town's content; null: the game's own content/town
+    std::function<void(float)> progress; // told how far the build is, 0..1 (the loading picture's bar)
 };
 
 struct TownBuildReport
@@ -37,6 +39,7 @@ struct TownBuildReport
 };
 
 TownBuildReport BuildTown(engine::Scene& scene, const TownOptions& options = {});
-TownBuildReport BuildTownScene(engine::Scene& scene); // BuildTown for the game, with its log line
+// BuildTown for the game, with its log line; progress hears how far the build is
+TownBuildReport BuildTownScene(engine::Scene& scene, std::function<void(float)> progress = {});
 
 } // namespace town

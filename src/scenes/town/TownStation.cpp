@@ -61,6 +61,8 @@ void BuildStation(TownContext& c)
     const Rect& cn = rw.canopy;
     const float roofY = rw.platformHeight + 3.6f;
     c.meshes.box("roof", {cn.center().x, roofY, cn.center().y}, {cn.width(), 0.25f, cn.depth()}, canopy);
+    // the roof is solid: the camera behind a player jumping on the platform stays under it
+    c.solid({cn.center().x, roofY, cn.center().y}, {cn.width(), 0.25f, cn.depth()});
     for (float z = cn.z0 + 2.0f; z < cn.z1; z += 9.0f)
     {
         c.meshes.add("metal", *render::Mesh::Cylinder(0.15f, 3.6f, 10, pillar),

@@ -180,3 +180,29 @@ TEST(ThirdPersonCamera, StaysOnThePlayersSideOfAWall)
 }
 
 } // namespace
+
+// A roof over the player, as the station canopy is over a jump, and a low ceiling the pivot itself
+// would rise through: the camera stays under them at every pitch while the player stands or jumps.
+TEST(ThirdPersonCamera, StaysUnderARoofAtEveryPitch)
+{
+    CameraScene t(
+        [](engine::Scene& s)
+        {
+            kit_test::Block(s, "Roof", {10.0f, 3.6f, 0.0f}, {12.0f, 0.25f, 12.0f});
+            kit_test::Block(s, "Ceiling", {40.0f, 2.5f, 0.0f}, {12.0f, 0.25f, 12.0f});
+        });
+    t.carCam->setEnabled(false);
+    t.tpc->setEnabled(true);
+    t.tpc->setTarget(t.player);
+    for (const auto& [x, underside] : {std::pair{10.0f, 3.6f - 0.125f}, std::pair{40.0f, 2.5f - 0.125f}})
+        for (const float feet : {0.0f, 0.6f, 1.0f}) // standing, and twice in the air
+            for (const float pitch : {-20.0f, 15.0f, 45.0f, 75.0f})
+            {
+                t.player->transform().setPosition({x, feet, 0.0f});
+                t.tpc->setOrbit(30.0f, pitch);
+                t.tpc->snap();
+                t.app->frames(2);
+                EXPECT_LT(t.tpc->transform().position().y, underside)
+                    << "under " << underside << " m, feet at " << feet << " m, pitch " << pitch;
+            }
+}

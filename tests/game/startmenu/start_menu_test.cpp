@@ -3,6 +3,8 @@
 // fading error, the suggestion and advice redraws, the camera drift, the click and the store link.
 #include "MenuFixture.h"
 
+#include "platform/ui/Image.h"
+
 #include "platform/anim/Animator.h"
 #include "platform/engine/Math.h"
 
@@ -87,12 +89,18 @@ TEST(StartMenu, ContinueWithoutASaveIsGreyInactiveAndSilent)
     m.frames(1);
     EXPECT_EQ(m.sceneIndex(), 1);
     EXPECT_FALSE(m.source->isPlaying()) << "no click for nothing to continue";
+    // the plate is grey as its text is: no green invitation to a tap that does nothing
+    const engine::Color plate = m.obj("ButtonContinueGame")->getComponent<ui::Image>()->color;
+    EXPECT_NEAR(plate.r, plate.g, 0.06f);
+    EXPECT_NEAR(plate.g, plate.b, 0.06f);
 }
 
 TEST(StartMenu, ContinueWithASaveClicksAndLoadsTheTown)
 {
     MenuFixture m({.savedBefore = [] { PlayerPrefs::SetInt(keys::continue_save, 1); }});
     EXPECT_NEAR(m.text("text_button_continue")->color.r, 0.783f, 1e-4f);
+    const engine::Color plate = m.obj("ButtonContinueGame")->getComponent<ui::Image>()->color;
+    EXPECT_GT(plate.g, plate.r + 0.2f) << "a saved game keeps the green plate";
     ASSERT_TRUE(m.press("ButtonContinueGame"));
     EXPECT_EQ(m.sceneIndex(), 2);
 }
@@ -293,6 +301,47 @@ TEST(StartMenu, TheNameFieldTakesSixteenCharacters)
     EXPECT_EQ(PlayerPrefs::GetString(keys::playername_save), "Александра-Мария");
 }
 
+// Letters beyond Latin-1 (Polish, Greek) are drawn and kept; a letter the fonts lack is kept out
+// as it is typed, with the field's error naming it, so no saved name is later shown as "?".
+TEST(StartMenu, TheNameFieldKeepsOutLettersTheGameCannotDraw)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* kept;
+        const char* refused; // in the error, or null when nothing is refused
+    };
+    for (const Case& c :
+         {Case{"Zoë-Łucja", "Zoë-Łucja", nullptr}, Case{"Ζωή Παπά", "Ζωή Παπά", nullptr},
+          Case{"Ли李na", "Лиna", "李"}, Case{"Ann\xF0\x9F\x98\x80", "Ann", "\xF0\x9F\x98\x80"}})
+    {
+        MenuFixture m;
+        m.toNameEntry(2);
+        m.typeName(c.typed);
+        m.frames(1);
+        EXPECT_EQ(m.menu->name_field->text(), c.kept) << c.typed;
+        if (c.refused)
+        {
+            EXPECT_TRUE(m.shown("input_error_text")) << c.typed;
+            EXPECT_NE(m.text("input_error_text")->text.find(c.refused), std::string::npos)
+                << m.text("input_error_text")->text;
+        }
+        ASSERT_TRUE(m.press("ButtonStartGame"));
+        EXPECT_EQ(PlayerPrefs::GetString(keys::playername_save), c.kept);
+    }
+}
+
+TEST(StartMenu, ANameWithAnUndrawableLetterPutInTheFieldIsRefusedAtTheStart)
+{
+    MenuFixture m;
+    m.toNameEntry(1);
+    m.menu->name_field->setText("Ivan李");
+    ASSERT_TRUE(m.press("ButtonStartGame"));
+    EXPECT_EQ(m.sceneIndex(), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey(keys::playername_save));
+    EXPECT_NE(m.text("input_error_text")->text.find("李"), std::string::npos);
+}
+
 // ---- redraws ------------------------------------------------------------------------------------
 
 TEST(StartMenu, WithOneNameTheSuggestionNeverChanges)
@@ -406,6 +455,26 @@ TEST(StartMenu, OtherGamesOpensTheStorePage)
     ASSERT_TRUE(m.press("ButtonOtherGames"));
     engine::Device::SetUrlOpener({});
     EXPECT_EQ(opened, Start_game::kOtherGamesUrl);
+    EXPECT_FALSE(m.shown("text_link_failed"));
+}
+
+// A device with no browser: the menu says so for a moment, in the player's language.
+TEST(StartMenu, OtherGamesSaysSoWhenTheLinkCannotBeOpened)
+{
+    for (const auto& [language, words] :
+         {std::pair{"en", "Could not open the link"}, std::pair{"ru", "Не удалось открыть ссылку"}})
+    {
+        engine::Device::SetUrlOpener([](const std::string&) { return false; });
+        MenuFixture m({.language = language});
+        ASSERT_TRUE(m.press("ButtonOtherGames"));
+        m.frames(1);
+        engine::Device::SetUrlOpener({});
+        ASSERT_TRUE(m.shown("text_link_failed")) << language;
+        EXPECT_NE(m.text("text_link_failed")->text.find(words), std::string::npos)
+            << m.text("text_link_failed")->text;
+        m.seconds(3.5f);
+        EXPECT_FALSE(m.shown("text_link_failed")) << "only for a moment";
+    }
 }
 
 } // namespace
