@@ -451,30 +451,33 @@ void ScriptRunner::execute(const ScriptCommand& c, engine::Scene& scene)
     case Verb::SetPref:
     {
         engine::PrefStore& prefs = engine::PrefStore::Global();
+        bool saved = false;
+        if (c.prefKind == engine::PrefKind::Int)
+            saved = prefs.setInt(c.texts[0], c.prefInt);
+        else if (c.prefKind == engine::PrefKind::Float)
+            saved = prefs.setFloat(c.texts[0], static_cast<float>(c.numbers[0]));
+        else
+            saved = prefs.setString(c.texts[0], c.texts[1]);
+        // the game keeps the value and saves it later, but this write did not reach the file
+        if (!saved) return fail(c.line, "the saved key '" + c.texts[0] + "' could not be written to the store");
         r["key"] = c.texts[0];
         r["kind"] = KindName(c.prefKind);
         if (c.prefKind == engine::PrefKind::Int)
-        {
-            prefs.setInt(c.texts[0], c.prefInt);
             r["value"] = c.prefInt;
-        }
         else if (c.prefKind == engine::PrefKind::Float)
-        {
-            prefs.setFloat(c.texts[0], static_cast<float>(c.numbers[0]));
             r["value"] = Clean(static_cast<float>(c.numbers[0]));
-        }
         else
-        {
-            prefs.setString(c.texts[0], c.texts[1]);
             r["value"] = c.texts[1];
-        }
         return done();
     }
     case Verb::DelPref:
+    {
         r["key"] = c.texts[0];
         r["existed"] = engine::PrefStore::Global().hasKey(c.texts[0]);
-        engine::PrefStore::Global().deleteKey(c.texts[0]);
+        if (!engine::PrefStore::Global().deleteKey(c.texts[0]))
+            return fail(c.line, "the saved key '" + c.texts[0] + "' could not be removed from the store");
         return done();
+    }
     case Verb::DumpPrefs:
     {
         Json list = Json::array();

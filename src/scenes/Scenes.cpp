@@ -7,6 +7,7 @@
 #include "scenes/reset/ResetScene.h"
 #include "scenes/town/TownScene.h"
 #include "scenes/town/TownWiring.h"
+#include "ui/SaveTroubleNotice.h"
 
 namespace scenes
 {
@@ -14,13 +15,22 @@ namespace scenes
 void RegisterAll()
 {
     // Every scene of the game by build index; loading an index without a builder is refused with a log line.
-    engine::Application::RegisterScene(0, logo::BuildLogoScene);
-    engine::Application::RegisterScene(1, menu::BuildMenuScene);
-    engine::Application::RegisterScene(3, reset::BuildResetScene);
-    engine::Application::RegisterScene(2, [](engine::Scene& scene) {
+    // Each carries the line that tells the player when progress cannot be saved right now.
+    auto withNotice = [](void (*build)(engine::Scene&))
+    {
+        return [build](engine::Scene& scene)
+        {
+            build(scene);
+            SaveTroubleNotice::AddTo(scene);
+        };
+    };
+    engine::Application::RegisterScene(0, withNotice(logo::BuildLogoScene));
+    engine::Application::RegisterScene(1, withNotice(menu::BuildMenuScene));
+    engine::Application::RegisterScene(3, withNotice(reset::BuildResetScene));
+    engine::Application::RegisterScene(2, withNotice([](engine::Scene& scene) {
         town::BuildTownScene(scene); // the place
         town::RunWiring(scene);      // the game's components on it
-    });
+    }));
 }
 
 } // namespace scenes

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,8 +24,10 @@ struct GameRun
 };
 
 // kelmirad [--headless] --quiet --script FILE --data-dir DIR [extra...]; a fresh data dir unless given.
+// beforeExec runs in the game's process before it starts (a limit, a signal mask).
 inline GameRun RunScript(const std::string& script, std::vector<std::string> extra = {},
-                         std::string dataDir = {}, bool headless = true)
+                         std::string dataDir = {}, bool headless = true,
+                         const std::function<void()>& beforeExec = {})
 {
     const bool ownDir = dataDir.empty();
     if (ownDir) dataDir = testing_support::FreshDir("scenario");
@@ -50,6 +53,7 @@ inline GameRun RunScript(const std::string& script, std::vector<std::string> ext
         dup2(pipeFds[1], STDOUT_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
+        if (beforeExec) beforeExec();
         execv(argv[0], argv.data());
         _exit(127);
     }

@@ -1,7 +1,13 @@
 // The scenario runner as QA uses it: the built game, a script, a fresh data dir per run.
 #include "RunGame.h"
 
+#include "ui/SaveTroubleNotice.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 namespace
 {
@@ -112,6 +118,33 @@ TEST(Runner, SavedKeysOutliveTheRunAndDelprefRemovesThem)
     EXPECT_EQ(third.lines[0]["prefs"],
               nlohmann::json::parse(R"([{"key":"lang","kind":"string","value":"en"}])"))
         << third.out;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Runner, SetprefOnAFullDiskIsAnErrorAndTheWalletSurvives)
+{
+    const std::string dir = testing_support::FreshDir("scenario-full");
+    ASSERT_EQ(RunScript("setpref int moneys_save 1000\n", {}, dir).status, 0);
+    const auto full = RunScript("dumpprefs\nframes 2\ndump text_save_trouble\nsetpref int moneys_save 5\n",
+                                {"--lang", "en"}, dir, true,
+                                []
+                                {
+                                    // every file the game would grow is full
+                                    std::signal(SIGXFSZ, SIG_IGN);
+                                    rlimit limit{};
+                                    getrlimit(RLIMIT_FSIZE, &limit);
+                                    limit.rlim_cur = 0;
+                                    setrlimit(RLIMIT_FSIZE, &limit);
+                                });
+    EXPECT_EQ(full.status, 2) << full.out;
+    ASSERT_EQ(full.lines.size(), 4u) << full.out;
+    EXPECT_EQ(full.lines[0]["prefs"][0]["value"], 1000) << "the full disk's store is still read";
+    EXPECT_EQ(full.lines[2].value("text", std::string()), SaveTroubleNotice::Text(false)) << full.out;
+    EXPECT_NE(full.lines[3].value("error", std::string()).find("could not be written"), std::string::npos)
+        << full.out;
+    const auto after = RunScript("dumpprefs\n", {}, dir);
+    EXPECT_EQ(after.lines.at(0)["prefs"], nlohmann::json::parse(R"([{"key":"moneys_save","kind":"int","value":1000}])"))
+        << after.out;
     std::filesystem::remove_all(dir);
 }
 

@@ -188,6 +188,7 @@ void Application::Frame(float dt)
     if (s.scene)
         for (size_t i = 0; i < s.services.size(); ++i)
             s.services[i]->afterFrame(*s.scene);
+    PrefStore::Global().service(); // changes held while the store could not be written
     if (signalled) s.quit = true;
 }
 
