@@ -9,7 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -145,21 +151,80 @@ struct ScriptRunner::Blocker
     long long loadsBefore = 0; // scenes loaded before the request
 };
 
+namespace
+{
+// The whole script, read before the first frame: at most kMaxScriptBytes, from a file or a pipe.
+// A pipe nobody writes to yet is waited for, in steps that let SIGTERM end the run.
+bool ReadScript(const std::string& path, std::string& text, std::string& why)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    why = "cannot read the script '" + path + "'";
+    if (fd < 0) return false;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
+    {
+        if (S_ISDIR(st.st_mode)) why += ": it is a directory";
+        ::close(fd);
+        return false;
+    }
+    char buf[65536];
+    for (;;)
+    {
+        if (engine::Application::quitting())
+        {
+            why = "the run was stopped while the script '" + path + "' was read";
+            break;
+        }
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, 100);
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        if (n < 0) break;
+        if (n == 0)
+        {
+            ::close(fd);
+            return true;
+        }
+        text.append(buf, static_cast<size_t>(n));
+        if (text.size() > ScriptRunner::kMaxScriptBytes)
+        {
+            why = "the script '" + path + "' is larger than 1 MiB";
+            break;
+        }
+    }
+    ::close(fd);
+    return false;
+}
+} // namespace
+
 std::shared_ptr<ScriptRunner> ScriptRunner::Install(const std::string& path, std::ostream& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
+    std::string text, why;
     std::shared_ptr<ScriptRunner> runner;
-    if (!in)
+    if (!ReadScript(path, text, why))
     {
         runner = std::make_shared<ScriptRunner>("", out);
-        runner->fail(0, "cannot read the script '" + path + "'");
+        runner->fail(0, why);
     }
     else
-        runner = std::make_shared<ScriptRunner>(text.str(), out);
+        runner = std::make_shared<ScriptRunner>(text, out);
     engine::Application::AddService(runner);
     return runner;
+}
+
+void ScriptRunner::runFailed(const std::string& message)
+{
+    if (finished()) return;
+    const size_t at = blocker_ ? static_cast<size_t>(blocker_->command - commands_.data()) : next_;
+    Json e;
+    if (at < commands_.size()) e["line"] = commands_[at].line;
+    e["error"] = message;
+    print(e);
+    failed_ = true;
+    releaseAll();
+    blocker_.reset();
 }
 
 ScriptRunner::ScriptRunner(std::string_view text, std::ostream& out) : out_(out)

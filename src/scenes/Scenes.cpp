@@ -5,6 +5,7 @@
 #include "scenes/logo/LogoScene.h"
 #include "scenes/menu/MenuScene.h"
 #include "scenes/reset/ResetScene.h"
+#include "scenes/town/TownData.h"
 #include "scenes/town/TownScene.h"
 #include "scenes/town/TownWiring.h"
 #include "ui/SaveTroubleNotice.h"
@@ -31,6 +32,20 @@ void RegisterAll()
         town::BuildTownScene(scene); // the place
         town::RunWiring(scene);      // the game's components on it
     }));
+}
+
+bool CheckContent(std::string& error)
+{
+    try
+    {
+        town::Town();
+    }
+    catch (const std::exception& e)
+    {
+        error = e.what();
+        return false;
+    }
+    return true;
 }
 
 } // namespace scenes

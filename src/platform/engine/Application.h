@@ -47,6 +47,7 @@ public:
     virtual void afterFrame(Scene&) {}  // after the scene switch, before the next frame
     virtual void sceneLoaded(Scene&) {} // a scene has just been built and woken
     virtual void shutdown() {}          // before the scene is torn down
+    virtual void runFailed(const std::string& message) {} // the run cannot go on (bad content)
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
@@ -65,6 +66,9 @@ public:
     static void Quit();          // ends the run after this frame
     static bool quitting();
     static void ExitWith(int status); // quit with this exit status
+    // The run cannot go on (a content file that cannot be used): logged, told to every service
+    // (the scenario runner prints it), and the game quits through its quit handling.
+    static void Fail(const std::string& message, int status = 1);
 
     static const AppConfig& config();
     static const std::string& dataDir();

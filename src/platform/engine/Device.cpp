@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -96,8 +97,9 @@ bool Device::OpenURL(const std::string& url)
         Debug::LogWarning("could not start xdg-open for " + url);
         return false;
     }
-    // xdg-open hands the address to the browser and exits; reap it without blocking the frame.
-    waitpid(pid, nullptr, WNOHANG);
+    // xdg-open hands the address to the browser and exits; a thread of its own waits for it, so
+    // that no finished opener is left behind as a zombie and the frame never blocks
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     Debug::Log("opened " + url);
     return true;
 }
