@@ -7,7 +7,6 @@
 #include "platform/engine/Shared.h"
 #include "platform/engine/Time.h"
 
-#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <poll.h>

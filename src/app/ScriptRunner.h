@@ -8,7 +8,7 @@
 
 #include "platform/engine/Application.h"
 
-#include <nlohmann/json_fwd.hpp>
+#include "platform/engine/Json.h"
 
 #include <iosfwd>
 #include <memory>
