@@ -140,7 +140,7 @@ TEST(MenuLists, ABrokenFileIsReportedNotThrown)
     menu::MenuLists l;
     std::string error;
     EXPECT_FALSE(menu::LoadMenuLists(dir, l, error));
-    EXPECT_NE(error.find("\"en\""), std::string::npos) << error;
+    EXPECT_NE(error.find("advices.json: en: the list is empty"), std::string::npos) << error;
     std::filesystem::remove_all(dir);
 }
 
