@@ -42,8 +42,9 @@ void BareSqliteInsert(benchmark::State& state)
     sqlite3* db = nullptr;
     sqlite3_open(FreshPath(full ? "bare-full.sqlite" : "bare.sqlite").c_str(), &db);
     sqlite3_busy_timeout(db, 5000);
-    sqlite3_exec(db, full ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                          : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;",
+    sqlite3_exec(db,
+                 full ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                      : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;",
                  nullptr, nullptr, nullptr);
     sqlite3_exec(db,
                  "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL) "

@@ -7,7 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const app::ParsedScript parsed = app::ParseScript(std::string_view(reinterpret_cast<const char*>(data), size));
+    const app::ParsedScript parsed =
+        app::ParseScript(std::string_view(reinterpret_cast<const char*>(data), size));
     if (parsed.error && parsed.error->line < 0) __builtin_trap();
     return 0;
 }

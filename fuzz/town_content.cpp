@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         size_t to = i < 2 ? text.find('\xff', from) : std::string::npos;
         if (to == std::string::npos) to = text.size();
-        std::ofstream(dir + "/" + files[i], std::ios::binary | std::ios::trunc) << text.substr(from, to - from);
+        std::ofstream(dir + "/" + files[i], std::ios::binary | std::ios::trunc)
+            << text.substr(from, to - from);
         from = std::min(text.size(), to + 1);
     }
     std::string error;

@@ -13,7 +13,6 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
-
 #include <charconv>
 #include <cmath>
 

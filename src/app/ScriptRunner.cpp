@@ -7,7 +7,6 @@
 #include "platform/engine/Shared.h"
 #include "platform/engine/Time.h"
 
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -159,7 +158,7 @@ bool ReadScript(const std::string& path, std::string& text, std::string& why)
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     why = "cannot read the script '" + path + "'";
     if (fd < 0) return false;
-    struct stat st{};
+    struct stat st = {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
     {
         if (S_ISDIR(st.st_mode)) why += ": it is a directory";
@@ -523,7 +522,8 @@ void ScriptRunner::execute(const ScriptCommand& c, engine::Scene& scene)
         else
             saved = prefs.setString(c.texts[0], c.texts[1]);
         // the game keeps the value and saves it later, but this write did not reach the file
-        if (!saved) return fail(c.line, "the saved key '" + c.texts[0] + "' could not be written to the store");
+        if (!saved)
+            return fail(c.line, "the saved key '" + c.texts[0] + "' could not be written to the store");
         r["key"] = c.texts[0];
         r["kind"] = KindName(c.prefKind);
         if (c.prefKind == engine::PrefKind::Int)

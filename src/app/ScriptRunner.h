@@ -23,8 +23,8 @@ namespace app
 class ScriptRunner : public engine::AppService
 {
 public:
-    static constexpr int kScriptErrorStatus = 2; // a command failed or the script does not read
-    static constexpr int kCutShortStatus = 1;    // the run ended before the script did
+    static constexpr int kScriptErrorStatus = 2;               // a command failed or the script does not read
+    static constexpr int kCutShortStatus = 1;                  // the run ended before the script did
     static constexpr size_t kMaxScriptBytes = size_t(1) << 20; // a script is at most 1 MiB
 
     // Reads the script and adds the runner to the application (after Application::Start).

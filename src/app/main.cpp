@@ -7,9 +7,9 @@
 #include "platform/audio/Clips.h"
 #include "platform/engine/Application.h"
 #include "platform/render/Window.h"
+#include "platform/ui/UiService.h"
 #include "scenes/Scenes.h"
 #include "scenes/town/TownMap.h"
-#include "platform/ui/UiService.h"
 
 #include <cstdio>
 #include <iostream>

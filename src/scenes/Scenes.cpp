@@ -28,10 +28,12 @@ void RegisterAll()
     engine::Application::RegisterScene(0, withNotice(logo::BuildLogoScene));
     engine::Application::RegisterScene(1, withNotice(menu::BuildMenuScene));
     engine::Application::RegisterScene(3, withNotice(reset::BuildResetScene));
-    engine::Application::RegisterScene(2, withNotice([](engine::Scene& scene) {
-        town::BuildTownScene(scene); // the place
-        town::RunWiring(scene);      // the game's components on it
-    }));
+    engine::Application::RegisterScene(2, withNotice(
+                                              [](engine::Scene& scene)
+                                              {
+                                                  town::BuildTownScene(scene); // the place
+                                                  town::RunWiring(scene);      // the game's components on it
+                                              }));
 }
 
 bool CheckContent(std::string& error)

@@ -7,8 +7,8 @@
 
 #include <sys/resource.h>
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -152,7 +152,8 @@ TEST(Runner, SetprefOnAFullDiskIsAnErrorAndTheWalletSurvives)
     EXPECT_NE(full.lines[3].value("error", std::string()).find("could not be written"), std::string::npos)
         << full.out;
     const auto after = RunScript("dumpprefs\n", {}, dir);
-    EXPECT_EQ(after.lines.at(0)["prefs"], nlohmann::json::parse(R"([{"key":"moneys_save","kind":"int","value":1000}])"))
+    EXPECT_EQ(after.lines.at(0)["prefs"],
+              nlohmann::json::parse(R"([{"key":"moneys_save","kind":"int","value":1000}])"))
         << after.out;
     std::filesystem::remove_all(dir);
 }
@@ -281,8 +282,10 @@ TEST(Runner, BadContentEndsTheRunWithOneMessageNamingTheFileAndKey)
         const char* says;
     };
     const std::vector<Case> cases{
-        {"town/places.json", [](std::string t) { return t.substr(0, t.size() / 2); }, "places.json: not valid JSON"},
-        {"town/layout.json", [](std::string t) { return Replaced(t, "\"road_width\": 10.0", "\"road_width\": \"wide\""); },
+        {"town/places.json", [](std::string t) { return t.substr(0, t.size() / 2); },
+         "places.json: not valid JSON"},
+        {"town/layout.json",
+         [](std::string t) { return Replaced(t, "\"road_width\": 10.0", "\"road_width\": \"wide\""); },
          "layout.json: road_width: a number is wanted, not a string"},
         {"town/layout.json", [](std::string t) { return Replaced(t, "[222, 222]", "[100000, 100000]"); },
          "layout.json: terrain.cells[0]"},

@@ -137,8 +137,7 @@ void Application::LoadSceneNow(int buildIndex)
         // the scene that is playing stays: tearing it down first would leave no world at all;
         // with none playing yet an empty one is shown, so the window keeps drawing at its pace
         Debug::LogError("no scene with build index " + std::to_string(buildIndex));
-        if (s.scene)
-            return;
+        if (s.scene) return;
     }
     s.scene.reset(); // the old scene's components hear OnDestroy first
     s.scene = std::make_unique<Scene>(buildIndex);
@@ -283,6 +282,7 @@ void Application::Shutdown()
     }
     for (size_t i = 0; i < s.services.size(); ++i)
         s.services[i]->shutdown();
+    PrefStore::Global().retryNow(); // changes still held in memory get a last try
     s.scene.reset();
     s.services.clear();
     Debug::CloseFile();

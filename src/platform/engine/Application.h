@@ -41,12 +41,12 @@ class AppService
 {
 public:
     virtual ~AppService() = default;
-    virtual void beginFrame() {}        // before input: pump events
-    virtual void input() {}             // after events: hand input to the scene
-    virtual void render(Scene&) {}      // the frame's last phase
-    virtual void afterFrame(Scene&) {}  // after the scene switch, before the next frame
-    virtual void sceneLoaded(Scene&) {} // a scene has just been built and woken
-    virtual void shutdown() {}          // before the scene is torn down
+    virtual void beginFrame() {}                          // before input: pump events
+    virtual void input() {}                               // after events: hand input to the scene
+    virtual void render(Scene&) {}                        // the frame's last phase
+    virtual void afterFrame(Scene&) {}                    // after the scene switch, before the next frame
+    virtual void sceneLoaded(Scene&) {}                   // a scene has just been built and woken
+    virtual void shutdown() {}                            // before the scene is torn down
     virtual void runFailed(const std::string& message) {} // the run cannot go on (bad content)
 };
 

@@ -59,14 +59,16 @@ JsonValue JsonValue::at(size_t index) const
     if (!node_->is_array()) fail(std::string("an array is wanted, not ") + kind());
     const std::string path = path_ + "[" + std::to_string(index) + "]";
     if (index >= node_->size())
-        JsonValue(doc_, node_, path).fail("missing: the array has " + std::to_string(node_->size()) + " items");
+        JsonValue(doc_, node_, path)
+            .fail("missing: the array has " + std::to_string(node_->size()) + " items");
     return JsonValue(doc_, &(*node_)[index], path);
 }
 
 std::vector<JsonValue> JsonValue::items(size_t most) const
 {
     if (!node_->is_array()) fail(std::string("an array is wanted, not ") + kind());
-    if (node_->size() > most) fail("at most " + std::to_string(most) + " items, not " + std::to_string(node_->size()));
+    if (node_->size() > most)
+        fail("at most " + std::to_string(most) + " items, not " + std::to_string(node_->size()));
     std::vector<JsonValue> out;
     out.reserve(node_->size());
     for (size_t i = 0; i < node_->size(); ++i)
@@ -167,7 +169,7 @@ JsonValue ParseJson(std::string_view text, const std::string& name)
 
 JsonValue ReadJsonFile(const std::string& path, const std::string& name, size_t maxBytes)
 {
-    struct stat st{};
+    struct stat st = {};
     if (::stat(path.c_str(), &st) != 0) throw JsonError(name + ": cannot read " + path);
     if (!S_ISREG(st.st_mode)) throw JsonError(name + ": " + path + " is not a file");
     if (static_cast<unsigned long long>(st.st_size) > maxBytes)

@@ -35,16 +35,17 @@ public:
     bool isString() const { return node_->is_string(); }
 
     bool has(std::string_view key) const;
-    JsonValue at(std::string_view key) const; // an error when missing
-    JsonValue at(size_t index) const;         // an error when the array is shorter
+    JsonValue at(std::string_view key) const;                 // an error when missing
+    JsonValue at(size_t index) const;                         // an error when the array is shorter
     std::vector<JsonValue> items(size_t most = 100000) const; // an array's elements, at most most
     size_t size() const;
     std::vector<std::string> keys() const; // an object's keys, in the file's order
 
-    double real() const;     // any finite number
-    float number() const;    // a finite number that fits a float
+    double real() const;  // any finite number
+    float number() const; // a finite number that fits a float
     float number(float least, float most) const;
-    int integer(int least = std::numeric_limits<int>::min(), int most = std::numeric_limits<int>::max()) const;
+    int integer(int least = std::numeric_limits<int>::min(),
+                int most = std::numeric_limits<int>::max()) const;
     std::string string(size_t most = 4096) const;
     bool boolean() const;
     float numberOr(std::string_view key, float fallback) const;

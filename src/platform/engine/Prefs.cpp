@@ -273,8 +273,9 @@ bool PrefStore::moveAside(const std::string& why)
     std::filesystem::rename(path_, aside, ec);
     if (ec)
     {
-        Debug::LogError("preference store " + path_ + " is damaged (" + why + ") and could not be moved aside (" +
-                        ec.message() + "); progress is kept in memory for this run");
+        Debug::LogError("preference store " + path_ + " is damaged (" + why +
+                        ") and could not be moved aside (" + ec.message() +
+                        "); progress is kept in memory for this run");
         return false;
     }
     for (const char* suffix : {"-wal", "-shm"})
@@ -392,7 +393,8 @@ bool PrefStore::putRow(const PrefEntry& e)
     sqlite3_bind_text(put_, 1, e.key.c_str(), static_cast<int>(e.key.size()), SQLITE_STATIC);
     sqlite3_bind_int(put_, 2, static_cast<int>(e.kind));
     if (e.kind == PrefKind::String)
-        sqlite3_bind_text(put_, 3, e.stringValue.c_str(), static_cast<int>(e.stringValue.size()), SQLITE_STATIC);
+        sqlite3_bind_text(put_, 3, e.stringValue.c_str(), static_cast<int>(e.stringValue.size()),
+                          SQLITE_STATIC);
     else
         sqlite3_bind_int64(put_, 3, e.kind == PrefKind::Int ? e.intValue : FloatBits(e.floatValue));
     const bool ok = sqlite3_step(put_) == SQLITE_DONE;
@@ -484,8 +486,8 @@ bool PrefStore::deleteAll()
 {
     rows_.clear();
     if (memoryOnly_) return true;
-    if (!held_ && sqlite3_exec(file_, "BEGIN IMMEDIATE; DELETE FROM prefs; COMMIT;", nullptr, nullptr, nullptr) ==
-                      SQLITE_OK)
+    if (!held_ && sqlite3_exec(file_, "BEGIN IMMEDIATE; DELETE FROM prefs; COMMIT;", nullptr, nullptr,
+                               nullptr) == SQLITE_OK)
         return true;
     if (!held_)
     {
@@ -533,7 +535,8 @@ bool PrefStore::retryNow()
     }
     sqlite3_busy_timeout(file_, busyTimeoutMs_);
     bool ok = sqlite3_exec(file_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (ok && wipeHeld_) ok = sqlite3_exec(file_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok && wipeHeld_)
+        ok = sqlite3_exec(file_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
     for (auto it = heldKeys_.begin(); ok && it != heldKeys_.end(); ++it)
     {
         auto row = rows_.find(*it);
@@ -555,8 +558,8 @@ bool PrefStore::retryNow()
         }
         return false;
     }
-    Debug::Log("preference store " + path_ + " takes writes again; saved " + std::to_string(heldKeys_.size()) +
-               " held changes");
+    Debug::Log("preference store " + path_ + " takes writes again; saved " +
+               std::to_string(heldKeys_.size()) + " held changes");
     heldKeys_.clear();
     held_ = wipeHeld_ = false;
     return true;

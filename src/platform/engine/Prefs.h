@@ -62,7 +62,7 @@ public:
 
     // While changes are held in memory: at most once per retry interval, try to write them.
     void service();
-    bool retryNow(); // one attempt at once; true when nothing is held any more
+    bool retryNow();                       // one attempt at once; true when nothing is held any more
     bool saving() const { return !held_; } // false while changes wait in memory
     // True once after saving stopped working: the game tells the player, once per run.
     bool takeTroubleNotice();

@@ -25,7 +25,7 @@ namespace
 {
 
 constexpr uint32_t kCacheMagic = 0x4b4e4156; // "KNAV"
-constexpr uint32_t kCacheVersion = 2; // 2: a checksum over the payload
+constexpr uint32_t kCacheVersion = 2;        // 2: a checksum over the payload
 constexpr int kMaxVertsPerPoly = 6;
 
 // Input area n >= 1 becomes navigation area n - 1 with flag bit n - 1, so area mask 1 is the
@@ -466,7 +466,8 @@ std::vector<unsigned char> NavMesh::cacheBytes(uint64_t key) const
 
 std::vector<unsigned char> NavMesh::WrapCache(const std::vector<unsigned char>& payload, uint64_t key)
 {
-    CacheHeader head{kCacheMagic, kCacheVersion, key, payload.size(), CacheChecksum(payload.data(), payload.size())};
+    CacheHeader head{kCacheMagic, kCacheVersion, key, payload.size(),
+                     CacheChecksum(payload.data(), payload.size())};
     std::vector<unsigned char> out(sizeof head + payload.size());
     std::memcpy(out.data(), &head, sizeof head);
     if (!payload.empty()) std::memcpy(out.data() + sizeof head, payload.data(), payload.size());
@@ -521,15 +522,16 @@ bool TileIsSound(const unsigned char* data, size_t size, const dtNavMeshParams& 
     dtMeshHeader h;
     std::memcpy(&h, data, sizeof h);
     if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
-    const int counts[] = {h.polyCount,       h.vertCount,      h.maxLinkCount,   h.detailMeshCount,
-                          h.detailVertCount, h.detailTriCount, h.bvNodeCount,    h.offMeshConCount};
+    const int counts[] = {h.polyCount,       h.vertCount,      h.maxLinkCount, h.detailMeshCount,
+                          h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
     for (int c : counts)
         if (c < 0 || c > (1 << 20)) return false;
     if (h.polyCount > params.maxPolys || h.offMeshConCount > h.polyCount || h.offMeshBase < 0 ||
         h.offMeshBase + h.offMeshConCount > h.polyCount || h.detailMeshCount < h.offMeshBase)
         return false;
     if (!Finite(h.bmin, 3) || !Finite(h.bmax, 3) || !std::isfinite(h.bvQuantFactor) ||
-        !std::isfinite(h.walkableHeight) || !std::isfinite(h.walkableRadius) || !std::isfinite(h.walkableClimb))
+        !std::isfinite(h.walkableHeight) || !std::isfinite(h.walkableRadius) ||
+        !std::isfinite(h.walkableClimb))
         return false;
     const size_t need = Align4(sizeof(dtMeshHeader)) + Align4(sizeof(float) * 3 * h.vertCount) +
                         Align4(sizeof(dtPoly) * h.polyCount) + Align4(sizeof(dtLink) * h.maxLinkCount) +
@@ -587,7 +589,8 @@ bool TileIsSound(const unsigned char* data, size_t size, const dtNavMeshParams& 
     }
     for (int i = 0; i < h.bvNodeCount; ++i)
     {
-        const int index = nodes[i].i;
+        // a leaf names its polygon; an inner node the number of nodes to skip, which stays inside
+        const long long index = nodes[i].i;
         if (index >= 0 ? index >= h.polyCount : i - index > h.bvNodeCount) return false;
     }
     for (int i = 0; i < h.offMeshConCount; ++i)
@@ -617,8 +620,8 @@ bool NavMesh::loadCacheBytes(const std::vector<unsigned char>& bytes, uint64_t k
     std::memcpy(&head, bytes.data(), sizeof head);
     const unsigned char* payload = bytes.data() + sizeof head;
     const size_t size = bytes.size() - sizeof head;
-    if (head.magic != kCacheMagic || head.version != kCacheVersion || head.key != key || head.payloadSize != size ||
-        head.checksum != CacheChecksum(payload, size))
+    if (head.magic != kCacheMagic || head.version != kCacheVersion || head.key != key ||
+        head.payloadSize != size || head.checksum != CacheChecksum(payload, size))
         return false;
 
     size_t at = 0;

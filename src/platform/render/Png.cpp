@@ -53,7 +53,8 @@ bool ReadPng(const std::string& path, int channels, int& width, int& height, std
 std::vector<std::array<float, 4>> TextRects(const std::string& text)
 {
     static thread_local char buffer[60000];
-    const int quads = stb_easy_font_print(0, 0, const_cast<char*>(text.c_str()), nullptr, buffer, sizeof buffer);
+    const int quads =
+        stb_easy_font_print(0, 0, const_cast<char*>(text.c_str()), nullptr, buffer, sizeof buffer);
     const float* v = reinterpret_cast<const float*>(buffer);
     std::vector<std::array<float, 4>> out;
     out.reserve(static_cast<size_t>(quads));

@@ -33,7 +33,8 @@ TEST(Json, ErrorsNameTheFileAndTheKey)
         const char* says;
     };
     const std::vector<Case> cases{
-        {[&] { j.at("houses").at(size_t(0)).at("price").integer(); }, "places.json: houses[0].price: a whole number"},
+        {[&] { j.at("houses").at(size_t(0)).at("price").integer(); },
+         "places.json: houses[0].price: a whole number"},
         {[&] { j.at("houses").at(size_t(0)).at("pos").at(size_t(2)).number(); }, "houses[0].pos[2]: missing"},
         {[&] { j.at("name").number(); }, "places.json: name: a number is wanted, not a string"},
         {[&] { j.at("big").number(); }, "big: the number is too large"},
@@ -51,8 +52,9 @@ TEST(Json, FilesAreCappedAndMustBeFiles)
 {
     const std::string dir = testing_support::FreshDir("json");
     std::ofstream(dir + "/big.json") << "[" << std::string(2000, ' ') << "]";
-    EXPECT_NE(ErrorOf([&] { engine::ReadJsonFile(dir + "/big.json", "big.json", 1000); }).find("larger than 1000"),
-              std::string::npos);
+    EXPECT_NE(
+        ErrorOf([&] { engine::ReadJsonFile(dir + "/big.json", "big.json", 1000); }).find("larger than 1000"),
+        std::string::npos);
     EXPECT_NE(ErrorOf([&] { engine::ReadJsonFile(dir, "town"); }).find("is not a file"), std::string::npos);
     EXPECT_NE(ErrorOf([&] { engine::ReadJsonFile(dir + "/none.json", "none.json"); }).find("cannot read"),
               std::string::npos);

@@ -286,7 +286,7 @@ TEST_F(StoreTest, AFullDiskAtStartKeepsTheStoreAndSavesOnceThereIsRoom)
             s.setRetryIntervalMs(0);
             if (s.open(path)) return 10; // the full disk cannot take the journal
             if (s.getInt("moneys_save") != 1234 || s.getString("playername_save") != "Алексей") return 11;
-            if (s.setInt("moneys_save", 1300)) return 12; // a write that did not reach the file says so
+            if (s.setInt("moneys_save", 1300)) return 12;   // a write that did not reach the file says so
             if (s.getInt("moneys_save") != 1300) return 13; // the game plays on the new value
             if (!s.takeTroubleNotice() || s.takeTroubleNotice()) return 14; // told once
             DiskFreed();
@@ -334,9 +334,11 @@ TEST_F(StoreTest, AStoreLockedByAnotherProcessIsReadAndLeftInPlace)
     SaveWallet(path, 500);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO prefs VALUES('x', 0, 1)",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other,
+                     "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO prefs VALUES('x', 0, 1)",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     PrefStore s;
     s.setBusyTimeoutMs(100);
     s.setRetryIntervalMs(0);
@@ -417,7 +419,8 @@ TEST_F(StoreTest, AnotherProgramsDatabaseIsLeftUntouchedAndMovedAside)
     std::string aside;
     for (const auto& e : std::filesystem::directory_iterator(dir))
         if (e.path().filename().string().find("prefs.sqlite.unreadable-") == 0 &&
-            e.path().string().find("-wal") == std::string::npos && e.path().string().find("-shm") == std::string::npos)
+            e.path().string().find("-wal") == std::string::npos &&
+            e.path().string().find("-shm") == std::string::npos)
             aside = e.path().string();
     ASSERT_FALSE(aside.empty());
     ASSERT_EQ(sqlite3_open(aside.c_str(), &db), SQLITE_OK);

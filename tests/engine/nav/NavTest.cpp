@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 
@@ -314,7 +314,8 @@ TEST(NavMesh, DamagedCachesAreRebuiltAndNeverReachDetourUnchecked)
         cacheFile = f.path().string();
     ASSERT_FALSE(cacheFile.empty());
     std::ifstream in(cacheFile, std::ios::binary);
-    const std::vector<unsigned char> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> good((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     ASSERT_GT(good.size(), 200u);
     uint64_t key = 0;
     std::memcpy(&key, good.data() + 8, sizeof key);
@@ -352,7 +353,8 @@ TEST(NavMesh, DamagedCachesAreRebuiltAndNeverReachDetourUnchecked)
             bad = payload;
             const size_t first = 28 + 4 + 4; // parameters, tile count, the first tile's size
             for (int k = 0; k < 3; ++k)
-                bad[first + random() % std::min<size_t>(400, bad.size() - first)] ^= static_cast<unsigned char>(1 + random() % 255);
+                bad[first + random() % std::min<size_t>(400, bad.size() - first)] ^=
+                    static_cast<unsigned char>(1 + random() % 255);
         }
         if (mesh.loadCacheBytes(nav::NavMesh::WrapCache(bad, key), key))
         {
