@@ -1,5 +1,7 @@
-// One preference write against a bare SQLite autocommit insert with the same settings
-// (WAL, synchronous=NORMAL, a prepared INSERT OR REPLACE into the same table).
+// One preference write (WAL, synchronous=FULL: each write is on the disk when it returns)
+// against bare SQLite autocommit inserts into the same table, with synchronous=FULL (the same
+// promise) and with synchronous=NORMAL (which a power cut may undo): the difference is what
+// the promise costs per write, against the wallet's 2 s save and one save per pick-up.
 #include "platform/engine/Debug.h"
 #include "platform/engine/Prefs.h"
 
@@ -36,10 +38,14 @@ void PreferenceWrite(benchmark::State& state)
 
 void BareSqliteInsert(benchmark::State& state)
 {
+    const bool full = state.range(0) != 0;
     sqlite3* db = nullptr;
-    sqlite3_open(FreshPath("bare.sqlite").c_str(), &db);
+    sqlite3_open(FreshPath(full ? "bare-full.sqlite" : "bare.sqlite").c_str(), &db);
     sqlite3_busy_timeout(db, 5000);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 full ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                      : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;",
+                 nullptr, nullptr, nullptr);
     sqlite3_exec(db,
                  "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL) "
                  "WITHOUT ROWID",
@@ -62,5 +68,5 @@ void BareSqliteInsert(benchmark::State& state)
 } // namespace
 
 BENCHMARK(PreferenceWrite)->MinTime(1.0);
-BENCHMARK(BareSqliteInsert)->MinTime(1.0);
+BENCHMARK(BareSqliteInsert)->ArgName("full")->Arg(1)->Arg(0)->MinTime(1.0);
 BENCHMARK_MAIN();

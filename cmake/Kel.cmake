@@ -19,5 +19,9 @@ function(kel_test name)
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-dangling-else>)
     target_compile_definitions(${name} PRIVATE KEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                KEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    # tests that open windows each get an X display of their own, so they never share focus
+    if("window" IN_LIST T_LABELS OR "scenarios" IN_LIST T_LABELS)
+        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/own-display)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES LABELS "${T_LABELS}")
 endfunction()

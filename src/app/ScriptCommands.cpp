@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace app
@@ -102,7 +103,8 @@ template <class T> bool ParseWhole(std::string_view text, T& out)
 double Number(const std::string& text, const char* what)
 {
     double v = 0.0;
-    if (!ParseWhole(text, v) || !std::isfinite(v))
+    // the game keeps its numbers as floats: one beyond a float's range would come back as null
+    if (!ParseWhole(text, v) || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
         throw LineError{std::string(what) + " wants a number, not '" + text + "'"};
     return v;
 }
@@ -114,6 +116,8 @@ long long WholeNumber(const std::string& text, const char* what)
         throw LineError{std::string(what) + " wants a whole number, not '" + text + "'"};
     return v;
 }
+
+constexpr long long kMaxFrames = 24LL * 3600 * 60; // a day of headless frames, as wait allows a day
 
 double Seconds(const std::string& text, const char* what)
 {
@@ -225,6 +229,7 @@ ScriptCommand ParseLine(std::string_view line, int lineNumber)
         WantCount(c, t, 1, 1, "a number of frames N");
         c.count = WholeNumber(t[1].text, "frames");
         if (c.count < 0) throw LineError{"frames cannot be negative ('" + t[1].text + "')"};
+        if (c.count > kMaxFrames) throw LineError{"frames is more than a day ('" + t[1].text + "')"};
         break;
     case Verb::Scene:
         WantCount(c, t, 1, 1, "a build index");

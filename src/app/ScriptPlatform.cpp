@@ -14,8 +14,6 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <cmath>
 

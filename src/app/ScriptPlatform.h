@@ -5,7 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 
-#include <nlohmann/json_fwd.hpp>
+#include "platform/engine/Json.h"
 
 #include <optional>
 #include <string>

@@ -7,9 +7,13 @@
 #include "platform/engine/Shared.h"
 #include "platform/engine/Time.h"
 
-#include <nlohmann/json.hpp>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -145,21 +149,80 @@ struct ScriptRunner::Blocker
     long long loadsBefore = 0; // scenes loaded before the request
 };
 
+namespace
+{
+// The whole script, read before the first frame: at most kMaxScriptBytes, from a file or a pipe.
+// A pipe nobody writes to yet is waited for, in steps that let SIGTERM end the run.
+bool ReadScript(const std::string& path, std::string& text, std::string& why)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    why = "cannot read the script '" + path + "'";
+    if (fd < 0) return false;
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
+    {
+        if (S_ISDIR(st.st_mode)) why += ": it is a directory";
+        ::close(fd);
+        return false;
+    }
+    char buf[65536];
+    for (;;)
+    {
+        if (engine::Application::quitting())
+        {
+            why = "the run was stopped while the script '" + path + "' was read";
+            break;
+        }
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, 100);
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        if (n < 0) break;
+        if (n == 0)
+        {
+            ::close(fd);
+            return true;
+        }
+        text.append(buf, static_cast<size_t>(n));
+        if (text.size() > ScriptRunner::kMaxScriptBytes)
+        {
+            why = "the script '" + path + "' is larger than 1 MiB";
+            break;
+        }
+    }
+    ::close(fd);
+    return false;
+}
+} // namespace
+
 std::shared_ptr<ScriptRunner> ScriptRunner::Install(const std::string& path, std::ostream& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
+    std::string text, why;
     std::shared_ptr<ScriptRunner> runner;
-    if (!in)
+    if (!ReadScript(path, text, why))
     {
         runner = std::make_shared<ScriptRunner>("", out);
-        runner->fail(0, "cannot read the script '" + path + "'");
+        runner->fail(0, why);
     }
     else
-        runner = std::make_shared<ScriptRunner>(text.str(), out);
+        runner = std::make_shared<ScriptRunner>(text, out);
     engine::Application::AddService(runner);
     return runner;
+}
+
+void ScriptRunner::runFailed(const std::string& message)
+{
+    if (finished()) return;
+    const size_t at = blocker_ ? static_cast<size_t>(blocker_->command - commands_.data()) : next_;
+    Json e;
+    if (at < commands_.size()) e["line"] = commands_[at].line;
+    e["error"] = message;
+    print(e);
+    failed_ = true;
+    releaseAll();
+    blocker_.reset();
 }
 
 ScriptRunner::ScriptRunner(std::string_view text, std::ostream& out) : out_(out)
@@ -451,30 +514,34 @@ void ScriptRunner::execute(const ScriptCommand& c, engine::Scene& scene)
     case Verb::SetPref:
     {
         engine::PrefStore& prefs = engine::PrefStore::Global();
+        bool saved = false;
+        if (c.prefKind == engine::PrefKind::Int)
+            saved = prefs.setInt(c.texts[0], c.prefInt);
+        else if (c.prefKind == engine::PrefKind::Float)
+            saved = prefs.setFloat(c.texts[0], static_cast<float>(c.numbers[0]));
+        else
+            saved = prefs.setString(c.texts[0], c.texts[1]);
+        // the game keeps the value and saves it later, but this write did not reach the file
+        if (!saved)
+            return fail(c.line, "the saved key '" + c.texts[0] + "' could not be written to the store");
         r["key"] = c.texts[0];
         r["kind"] = KindName(c.prefKind);
         if (c.prefKind == engine::PrefKind::Int)
-        {
-            prefs.setInt(c.texts[0], c.prefInt);
             r["value"] = c.prefInt;
-        }
         else if (c.prefKind == engine::PrefKind::Float)
-        {
-            prefs.setFloat(c.texts[0], static_cast<float>(c.numbers[0]));
             r["value"] = Clean(static_cast<float>(c.numbers[0]));
-        }
         else
-        {
-            prefs.setString(c.texts[0], c.texts[1]);
             r["value"] = c.texts[1];
-        }
         return done();
     }
     case Verb::DelPref:
+    {
         r["key"] = c.texts[0];
         r["existed"] = engine::PrefStore::Global().hasKey(c.texts[0]);
-        engine::PrefStore::Global().deleteKey(c.texts[0]);
+        if (!engine::PrefStore::Global().deleteKey(c.texts[0]))
+            return fail(c.line, "the saved key '" + c.texts[0] + "' could not be removed from the store");
         return done();
+    }
     case Verb::DumpPrefs:
     {
         Json list = Json::array();

@@ -8,7 +8,7 @@
 
 #include "platform/engine/Application.h"
 
-#include <nlohmann/json_fwd.hpp>
+#include "platform/engine/Json.h"
 
 #include <iosfwd>
 #include <memory>
@@ -23,8 +23,9 @@ namespace app
 class ScriptRunner : public engine::AppService
 {
 public:
-    static constexpr int kScriptErrorStatus = 2; // a command failed or the script does not read
-    static constexpr int kCutShortStatus = 1;    // the run ended before the script did
+    static constexpr int kScriptErrorStatus = 2;               // a command failed or the script does not read
+    static constexpr int kCutShortStatus = 1;                  // the run ended before the script did
+    static constexpr size_t kMaxScriptBytes = size_t(1) << 20; // a script is at most 1 MiB
 
     // Reads the script and adds the runner to the application (after Application::Start).
     static std::shared_ptr<ScriptRunner> Install(const std::string& path, std::ostream& out);
@@ -34,6 +35,7 @@ public:
     void afterFrame(engine::Scene& scene) override; // the frame passed: advance inputs, run commands
     void sceneLoaded(engine::Scene& scene) override;
     void shutdown() override;
+    void runFailed(const std::string& message) override; // printed as the run's one error line
 
     bool finished() const { return failed_ || ended_; } // the script ran out, quit or failed
     bool failed() const { return failed_; }

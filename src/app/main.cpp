@@ -7,9 +7,9 @@
 #include "platform/audio/Clips.h"
 #include "platform/engine/Application.h"
 #include "platform/render/Window.h"
+#include "platform/ui/UiService.h"
 #include "scenes/Scenes.h"
 #include "scenes/town/TownMap.h"
-#include "platform/ui/UiService.h"
 
 #include <cstdio>
 #include <iostream>
@@ -68,5 +68,7 @@ int main(int argc, char** argv)
     if (!flags.config.script.empty()) app::ScriptRunner::Install(flags.config.script, std::cout);
 
     scenes::RegisterAll();
+    // a content file that cannot be used ends the run before the first frame, with one message
+    if (std::string error; !scenes::CheckContent(error)) engine::Application::Fail(error);
     return engine::Application::Run();
 }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,10 +24,11 @@ struct GameRun
 };
 
 // kelmirad [--headless] --quiet --script FILE --data-dir DIR [extra...]; a fresh data dir unless given.
-// A launcher (such as xvfb-run with its options) runs the game when given.
+// A launcher (such as xvfb-run with its options) runs the game when given; beforeExec runs in the
+// game's process before it starts (a limit, a signal mask).
 inline GameRun RunScript(const std::string& script, std::vector<std::string> extra = {},
                          std::string dataDir = {}, bool headless = true,
-                         std::vector<std::string> launcher = {})
+                         std::vector<std::string> launcher = {}, const std::function<void()>& beforeExec = {})
 {
     const bool ownDir = dataDir.empty();
     if (ownDir) dataDir = testing_support::FreshDir("scenario");
@@ -53,6 +55,7 @@ inline GameRun RunScript(const std::string& script, std::vector<std::string> ext
         dup2(pipeFds[1], STDOUT_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
+        if (beforeExec) beforeExec();
         execvp(argv[0], argv.data());
         _exit(127);
     }

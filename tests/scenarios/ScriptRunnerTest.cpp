@@ -1,7 +1,18 @@
 // The scenario runner as QA uses it: the built game, a script, a fresh data dir per run.
 #include "RunGame.h"
 
+#include "ui/SaveTroubleNotice.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
 
 namespace
 {
@@ -46,6 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailingScript{"FractionForAnInt", "setpref int coins 1.5", 1, "'1.5'", true},
         FailingScript{"IntOutOfRange", "setpref int coins 3000000000", 1, "3000000000", true},
         FailingScript{"NegativeWait", "wait -1", 1, "negative", true},
+        FailingScript{"FramesBeyondADay", "frames 999999999999", 1, "more than a day", true},
+        FailingScript{"TeleportBeyondAFloat", "teleport Player 1 2 1e39", 1, "'1e39'", true},
+        FailingScript{"FloatPrefBeyondAFloat", "setpref float k 1e39", 1, "'1e39'", true},
+        FailingScript{"HeadingBeyondAFloat", "teleport Player 1 2 3 1e300", 1, "'1e300'", true},
         FailingScript{"UnclosedQuote", "frames 1\ntype field \"abc", 2, "quote", true},
         FailingScript{"ExtraWords", "dumpprefs now", 1, "dumpprefs", true},
         FailingScript{"UnknownKey", "key jump 1", 1, "unknown key 'jump'", true},
@@ -112,6 +127,34 @@ TEST(Runner, SavedKeysOutliveTheRunAndDelprefRemovesThem)
     EXPECT_EQ(third.lines[0]["prefs"],
               nlohmann::json::parse(R"([{"key":"lang","kind":"string","value":"en"}])"))
         << third.out;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Runner, SetprefOnAFullDiskIsAnErrorAndTheWalletSurvives)
+{
+    const std::string dir = testing_support::FreshDir("scenario-full");
+    ASSERT_EQ(RunScript("setpref int moneys_save 1000\n", {}, dir).status, 0);
+    const auto full = RunScript("dumpprefs\nframes 2\ndump text_save_trouble\nsetpref int moneys_save 5\n",
+                                {"--lang", "en"}, dir, true, {},
+                                []
+                                {
+                                    // every file the game would grow is full
+                                    std::signal(SIGXFSZ, SIG_IGN);
+                                    rlimit limit{};
+                                    getrlimit(RLIMIT_FSIZE, &limit);
+                                    limit.rlim_cur = 0;
+                                    setrlimit(RLIMIT_FSIZE, &limit);
+                                });
+    EXPECT_EQ(full.status, 2) << full.out;
+    ASSERT_EQ(full.lines.size(), 4u) << full.out;
+    EXPECT_EQ(full.lines[0]["prefs"][0]["value"], 1000) << "the full disk's store is still read";
+    EXPECT_EQ(full.lines[2].value("text", std::string()), SaveTroubleNotice::Text(false)) << full.out;
+    EXPECT_NE(full.lines[3].value("error", std::string()).find("could not be written"), std::string::npos)
+        << full.out;
+    const auto after = RunScript("dumpprefs\n", {}, dir);
+    EXPECT_EQ(after.lines.at(0)["prefs"],
+              nlohmann::json::parse(R"([{"key":"moneys_save","kind":"int","value":1000}])"))
+        << after.out;
     std::filesystem::remove_all(dir);
 }
 
@@ -207,3 +250,128 @@ TEST(Runner, ScreenshotInAWindowRunWritesAPicture)
 }
 
 } // namespace
+
+namespace
+{
+// The game's content copied, with one file spoilt by spoil(text).
+std::string SpoiltContent(const std::string& file, const std::function<std::string(std::string)>& spoil)
+{
+    const std::string dir = testing_support::FreshDir("content");
+    std::filesystem::copy(KEL_SOURCE_DIR "/content", dir, std::filesystem::copy_options::recursive);
+    std::ifstream in(dir + "/" + file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::ofstream(dir + "/" + file, std::ios::binary | std::ios::trunc) << spoil(text);
+    return dir;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+} // namespace
+
+TEST(Runner, BadContentEndsTheRunWithOneMessageNamingTheFileAndKey)
+{
+    struct Case
+    {
+        const char* file;
+        std::function<std::string(std::string)> spoil;
+        const char* says;
+    };
+    const std::vector<Case> cases{
+        {"town/places.json", [](std::string t) { return t.substr(0, t.size() / 2); },
+         "places.json: not valid JSON"},
+        {"town/layout.json",
+         [](std::string t) { return Replaced(t, "\"road_width\": 10.0", "\"road_width\": \"wide\""); },
+         "layout.json: road_width: a number is wanted, not a string"},
+        {"town/layout.json", [](std::string t) { return Replaced(t, "[222, 222]", "[100000, 100000]"); },
+         "layout.json: terrain.cells[0]"},
+        {"town/placements.json", [](std::string t) { return Replaced(t, "\"coins\"", "\"coins_\""); },
+         "placements.json: coins: missing"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string content = SpoiltContent(c.file, c.spoil);
+        const auto run = RunScript("frames 2\n", {"--scene", "2"}, {}, true, {},
+                                   [&] { setenv("KELMIRAD_CONTENT", content.c_str(), 1); });
+        EXPECT_EQ(run.status, 1) << c.says << "\n" << run.out;
+        ASSERT_EQ(run.lines.size(), 1u) << c.says << "\n" << run.out;
+        EXPECT_NE(run.lines[0].value("error", std::string()).find(c.says), std::string::npos) << run.out;
+        std::filesystem::remove_all(content);
+    }
+}
+
+TEST(Runner, ScriptsThatCannotBeReadAreRefusedWithStatus2)
+{
+    const std::string dir = testing_support::FreshDir("scripts");
+    const std::string big = dir + "/big.script";
+    {
+        std::ofstream out(big);
+        for (int i = 0; i < 120000; ++i)
+            out << "frames 0\n";
+    }
+    const std::string fifo = dir + "/fifo.script";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case
+    {
+        std::string path;
+        const char* says;
+    };
+    const std::vector<Case> cases{{dir, "is a directory"}, {big, "larger than 1 MiB"}};
+    for (const Case& c : cases)
+    {
+        const std::string cmd = "'" KEL_BINARY_DIR "/kelmirad' --headless --quiet --data-dir '" + dir +
+                                "/data' --script '" + c.path + "' 2>/dev/null";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buf[512] = {};
+        const std::string out(buf, fread(buf, 1, sizeof buf - 1, p));
+        const int st = pclose(p);
+        EXPECT_EQ(WEXITSTATUS(st), 2) << c.path;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    }
+    // a pipe nobody writes to: the run waits, and SIGTERM ends it within a second
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execl(KEL_BINARY_DIR "/kelmirad", "kelmirad", "--headless", "--quiet", "--data-dir",
+              (dir + "/data").c_str(), "--script", fifo.c_str(), nullptr);
+        _exit(127);
+    }
+    usleep(300000);
+    int st = 0;
+    EXPECT_EQ(waitpid(pid, &st, WNOHANG), 0) << "the run waits for the pipe's writer";
+    kill(pid, SIGTERM);
+    const auto sent = std::chrono::steady_clock::now();
+    waitpid(pid, &st, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(1));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Runner, SigtermEndsTheRunWithinASecondWhileTheTownLoads)
+{
+    const std::string dir = testing_support::FreshDir("sigterm"); // no walkable-mesh cache: a long load
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execl(KEL_BINARY_DIR "/kelmirad", "kelmirad", "--headless", "--quiet", "--data-dir", dir.c_str(),
+              "--scene", "2", "--frames", "5", nullptr);
+        _exit(127);
+    }
+    usleep(400000);
+    kill(pid, SIGTERM);
+    const auto sent = std::chrono::steady_clock::now();
+    int st = 0;
+    waitpid(pid, &st, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(1));
+    std::filesystem::remove_all(dir);
+}

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <unistd.h>
 
 namespace engine
 {
@@ -27,6 +28,7 @@ struct AppState
     double accumulator = 0.0;
     bool quit = false;
     bool quitSent = false;
+    bool failed = false; // Fail: the run cannot go on
     int exitStatus = 0;
     std::vector<std::shared_ptr<AppService>> services;
 };
@@ -38,9 +40,18 @@ AppState& State()
 }
 
 volatile std::sig_atomic_t signalled = 0;
-void OnSignal(int)
+volatile std::sig_atomic_t loading = 0; // a scene is being built: no frame comes to see the flag
+void OnSignal(int sig)
 {
     signalled = 1;
+    if (loading)
+    {
+        // building a scene can take seconds; every saved key is already on the disk, so the run
+        // ends here rather than after the build
+        static const char kLine[] = "kelmirad: stopped while a scene was loading\n";
+        [[maybe_unused]] const auto written = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+        _exit(128 + sig);
+    }
 }
 } // namespace
 
@@ -71,6 +82,7 @@ void Application::Start(const AppConfig& config)
     s.config = config;
     s.quit = false;
     s.quitSent = false;
+    s.failed = false;
     s.exitStatus = 0;
     s.accumulator = 0.0;
     s.pendingScene = -1;
@@ -143,7 +155,25 @@ void Application::LoadSceneNow(int buildIndex)
     s.scene = std::make_unique<Scene>(buildIndex);
     s.accumulator = 0.0;
     s.scene->beginBatch();
-    if (it != s.builders.end()) it->second(*s.scene);
+    std::string failure;
+    loading = 1;
+    try
+    {
+        if (it != s.builders.end()) it->second(*s.scene);
+    }
+    catch (const std::exception& e)
+    {
+        failure = e.what();
+    }
+    loading = 0;
+    if (!failure.empty())
+    {
+        // what was built of the scene goes unwoken; an empty one stands in while the run quits
+        s.scene.reset();
+        s.scene = std::make_unique<Scene>(buildIndex);
+        Fail("scene " + std::to_string(buildIndex) + " cannot be built: " + failure);
+        return;
+    }
     s.scene->endBatch();
     Debug::Log("scene " + std::to_string(buildIndex) + " loaded");
     for (size_t i = 0; i < s.services.size(); ++i)
@@ -199,6 +229,7 @@ void Application::Frame(float dt)
     if (s.scene)
         for (size_t i = 0; i < s.services.size(); ++i)
             s.services[i]->afterFrame(*s.scene);
+    PrefStore::Global().service(); // changes held while the store could not be written
     if (signalled) s.quit = true;
 }
 
@@ -210,6 +241,16 @@ bool Application::quitting()
 {
     return State().quit || signalled;
 }
+void Application::Fail(const std::string& message, int status)
+{
+    AppState& s = State();
+    s.failed = true;
+    Debug::LogError(message);
+    for (size_t i = 0; i < s.services.size(); ++i)
+        s.services[i]->runFailed(message);
+    ExitWith(status);
+}
+
 void Application::ExitWith(int status)
 {
     State().exitStatus = status;
@@ -219,7 +260,8 @@ void Application::ExitWith(int status)
 int Application::Run()
 {
     AppState& s = State();
-    if (!s.scene) LoadSceneNow(s.config.firstScene);
+    // after a failure before the first frame only the logo is built, for the quit handling
+    if (!s.scene) LoadSceneNow(s.failed ? 0 : s.config.firstScene);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     long long frames = 0;
@@ -252,6 +294,7 @@ void Application::Shutdown()
     }
     for (size_t i = 0; i < s.services.size(); ++i)
         s.services[i]->shutdown();
+    PrefStore::Global().retryNow(); // changes still held in memory get a last try
     s.scene.reset();
     s.services.clear();
     Debug::CloseFile();

@@ -43,12 +43,13 @@ class AppService
 {
 public:
     virtual ~AppService() = default;
-    virtual void beginFrame() {}        // before input: pump events
-    virtual void input() {}             // after events: hand input to the scene
-    virtual void render(Scene&) {}      // the frame's last phase
-    virtual void afterFrame(Scene&) {}  // after the scene switch, before the next frame
-    virtual void sceneLoaded(Scene&) {} // a scene has just been built and woken
-    virtual void shutdown() {}          // before the scene is torn down
+    virtual void beginFrame() {}                          // before input: pump events
+    virtual void input() {}                               // after events: hand input to the scene
+    virtual void render(Scene&) {}                        // the frame's last phase
+    virtual void afterFrame(Scene&) {}                    // after the scene switch, before the next frame
+    virtual void sceneLoaded(Scene&) {}                   // a scene has just been built and woken
+    virtual void shutdown() {}                            // before the scene is torn down
+    virtual void runFailed(const std::string& message) {} // the run cannot go on (bad content)
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
@@ -67,6 +68,9 @@ public:
     static void Quit();          // ends the run after this frame
     static bool quitting();
     static void ExitWith(int status); // quit with this exit status
+    // The run cannot go on (a content file that cannot be used): logged, told to every service
+    // (the scenario runner prints it), and the game quits through its quit handling.
+    static void Fail(const std::string& message, int status = 1);
 
     static const AppConfig& config();
     static const std::string& dataDir();

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -117,8 +118,9 @@ bool Device::OpenURL(const std::string& url)
     if (urlOpener) return urlOpener(url);
     const pid_t pid = SpawnOpener(url);
     if (pid == 0) return false;
-    // xdg-open hands the address to the browser and exits; reap it without blocking the frame.
-    waitpid(pid, nullptr, WNOHANG);
+    // xdg-open hands the address to the browser and exits; a thread of its own waits for it, so
+    // that no finished opener is left behind as a zombie and the frame never blocks
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     Debug::Log("opened " + url);
     return true;
 }

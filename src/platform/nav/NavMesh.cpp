@@ -25,7 +25,7 @@ namespace
 {
 
 constexpr uint32_t kCacheMagic = 0x4b4e4156; // "KNAV"
-constexpr uint32_t kCacheVersion = 1;
+constexpr uint32_t kCacheVersion = 2;        // 2: a checksum over the payload
 constexpr int kMaxVertsPerPoly = 6;
 
 // Input area n >= 1 becomes navigation area n - 1 with flag bit n - 1, so area mask 1 is the
@@ -435,7 +435,45 @@ bool NavMesh::buildTiles(const NavMeshGeometry& g)
     return true;
 }
 
-// Cache file: magic, version, key, origin, tile grid, then each tile as size + Detour bytes.
+// Cache file: magic, version, key, the payload's size and checksum, then the payload: Detour's
+// mesh parameters, the tile count, and each tile as size + Detour bytes.
+uint64_t NavMesh::CacheChecksum(const unsigned char* data, size_t size)
+{
+    FnvHash h;
+    h.add(data, size);
+    return h.h;
+}
+
+std::vector<unsigned char> NavMesh::cacheBytes(uint64_t key) const
+{
+    std::vector<unsigned char> payload;
+    auto put = [&payload](const void* data, size_t n)
+    {
+        const auto* p = static_cast<const unsigned char*>(data);
+        payload.insert(payload.end(), p, p + n);
+    };
+    put(mesh_->getParams(), sizeof(dtNavMeshParams));
+    const uint32_t n = static_cast<uint32_t>(tiles_.size());
+    put(&n, sizeof(n));
+    for (const auto& t : tiles_)
+    {
+        const uint32_t size = static_cast<uint32_t>(t.size());
+        put(&size, sizeof(size));
+        put(t.data(), size);
+    }
+    return WrapCache(payload, key);
+}
+
+std::vector<unsigned char> NavMesh::WrapCache(const std::vector<unsigned char>& payload, uint64_t key)
+{
+    CacheHeader head{kCacheMagic, kCacheVersion, key, payload.size(),
+                     CacheChecksum(payload.data(), payload.size())};
+    std::vector<unsigned char> out(sizeof head + payload.size());
+    std::memcpy(out.data(), &head, sizeof head);
+    if (!payload.empty()) std::memcpy(out.data() + sizeof head, payload.data(), payload.size());
+    return out;
+}
+
 void NavMesh::saveCache(const std::string& path, uint64_t key) const
 {
     std::error_code ec;
@@ -448,19 +486,8 @@ void NavMesh::saveCache(const std::string& path, uint64_t key) const
             engine::Debug::LogWarning("Navigation: cannot write the cache file " + tmp);
             return;
         }
-        const dtNavMeshParams* p = mesh_->getParams();
-        const uint32_t head[2] = {kCacheMagic, kCacheVersion};
-        out.write(reinterpret_cast<const char*>(head), sizeof(head));
-        out.write(reinterpret_cast<const char*>(&key), sizeof(key));
-        out.write(reinterpret_cast<const char*>(p), sizeof(*p));
-        const uint32_t n = static_cast<uint32_t>(tiles_.size());
-        out.write(reinterpret_cast<const char*>(&n), sizeof(n));
-        for (const auto& t : tiles_)
-        {
-            const uint32_t size = static_cast<uint32_t>(t.size());
-            out.write(reinterpret_cast<const char*>(&size), sizeof(size));
-            out.write(reinterpret_cast<const char*>(t.data()), size);
-        }
+        const std::vector<unsigned char> bytes = cacheBytes(key);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!out.good())
         {
             engine::Debug::LogWarning("Navigation: writing the cache file failed");
@@ -473,39 +500,176 @@ void NavMesh::saveCache(const std::string& path, uint64_t key) const
     if (ec) engine::Debug::LogWarning("Navigation: cannot place the cache file " + path);
 }
 
+namespace
+{
+bool Finite(const float* v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(v[i])) return false;
+    return true;
+}
+
+size_t Align4(size_t n)
+{
+    return (n + 3) & ~size_t(3);
+}
+
+// Everything Detour trusts in a tile: its sections fill exactly its size, and every index in
+// it points inside its own arrays. A tile that passes cannot make Detour read out of bounds.
+bool TileIsSound(const unsigned char* data, size_t size, const dtNavMeshParams& params)
+{
+    if (size < sizeof(dtMeshHeader)) return false;
+    dtMeshHeader h;
+    std::memcpy(&h, data, sizeof h);
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
+    const int counts[] = {h.polyCount,       h.vertCount,      h.maxLinkCount, h.detailMeshCount,
+                          h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
+    for (int c : counts)
+        if (c < 0 || c > (1 << 20)) return false;
+    if (h.polyCount > params.maxPolys || h.offMeshConCount > h.polyCount || h.offMeshBase < 0 ||
+        h.offMeshBase + h.offMeshConCount > h.polyCount || h.detailMeshCount < h.offMeshBase)
+        return false;
+    if (!Finite(h.bmin, 3) || !Finite(h.bmax, 3) || !std::isfinite(h.bvQuantFactor) ||
+        !std::isfinite(h.walkableHeight) || !std::isfinite(h.walkableRadius) ||
+        !std::isfinite(h.walkableClimb))
+        return false;
+    const size_t need = Align4(sizeof(dtMeshHeader)) + Align4(sizeof(float) * 3 * h.vertCount) +
+                        Align4(sizeof(dtPoly) * h.polyCount) + Align4(sizeof(dtLink) * h.maxLinkCount) +
+                        Align4(sizeof(dtPolyDetail) * h.detailMeshCount) +
+                        Align4(sizeof(float) * 3 * h.detailVertCount) + Align4(4 * h.detailTriCount) +
+                        Align4(sizeof(dtBVNode) * h.bvNodeCount) +
+                        Align4(sizeof(dtOffMeshConnection) * h.offMeshConCount);
+    if (need != size) return false;
+
+    const unsigned char* at = data + Align4(sizeof(dtMeshHeader));
+    const auto* verts = reinterpret_cast<const float*>(at);
+    at += Align4(sizeof(float) * 3 * h.vertCount);
+    const auto* polys = reinterpret_cast<const dtPoly*>(at);
+    at += Align4(sizeof(dtPoly) * h.polyCount) + Align4(sizeof(dtLink) * h.maxLinkCount);
+    const auto* details = reinterpret_cast<const dtPolyDetail*>(at);
+    at += Align4(sizeof(dtPolyDetail) * h.detailMeshCount);
+    const auto* detailVerts = reinterpret_cast<const float*>(at);
+    at += Align4(sizeof(float) * 3 * h.detailVertCount);
+    const unsigned char* detailTris = at;
+    at += Align4(4 * h.detailTriCount);
+    const auto* nodes = reinterpret_cast<const dtBVNode*>(at);
+    at += Align4(sizeof(dtBVNode) * h.bvNodeCount);
+    const auto* cons = reinterpret_cast<const dtOffMeshConnection*>(at);
+
+    if (!Finite(verts, 3 * h.vertCount) || !Finite(detailVerts, 3 * h.detailVertCount)) return false;
+    for (int i = 0; i < h.polyCount; ++i)
+    {
+        const dtPoly& p = polys[i];
+        const bool offMesh = p.getType() == DT_POLYTYPE_OFFMESH_CONNECTION;
+        if (p.vertCount < (offMesh ? 2 : 3) || p.vertCount > DT_VERTS_PER_POLYGON) return false;
+        if (offMesh != (i >= h.offMeshBase)) return false;
+        for (int j = 0; j < p.vertCount; ++j)
+        {
+            if (p.verts[j] >= h.vertCount) return false;
+            const unsigned short nei = p.neis[j];
+            if (nei != 0 && !(nei & DT_EXT_LINK) && nei - 1 >= h.polyCount) return false;
+        }
+        if (offMesh) continue;
+        const dtPolyDetail& d = details[i];
+        if (static_cast<long long>(d.vertBase) + d.vertCount > h.detailVertCount ||
+            static_cast<long long>(d.triBase) + d.triCount > h.detailTriCount)
+            return false;
+        // Detour finds the nearest point on a polygon along its detail triangles' outer edges
+        // and assumes there is one
+        bool outerEdge = false;
+        for (int t = 0; t < d.triCount; ++t)
+        {
+            const unsigned char* tri = detailTris + (d.triBase + t) * 4;
+            for (int k = 0; k < 3; ++k)
+                if (tri[k] >= p.vertCount + d.vertCount) return false;
+            for (int k = 0; k < 3; ++k)
+                outerEdge |= (dtGetDetailTriEdgeFlags(tri[3], k) & DT_DETAIL_EDGE_BOUNDARY) != 0;
+        }
+        if (!outerEdge) return false;
+    }
+    for (int i = 0; i < h.bvNodeCount; ++i)
+    {
+        // a leaf names its polygon; an inner node the number of nodes to skip, which stays inside
+        const long long index = nodes[i].i;
+        if (index >= 0 ? index >= h.polyCount : i - index > h.bvNodeCount) return false;
+    }
+    for (int i = 0; i < h.offMeshConCount; ++i)
+        if (cons[i].poly != h.offMeshBase + i || !Finite(cons[i].pos, 6) || !std::isfinite(cons[i].rad))
+            return false;
+    return true;
+}
+} // namespace
+
 bool NavMesh::loadCache(const std::string& path, uint64_t key)
 {
+    std::error_code ec;
+    const auto fileSize = std::filesystem::file_size(path, ec);
+    if (ec || fileSize < sizeof(CacheHeader) || fileSize > kMaxCacheBytes) return false;
     std::ifstream in(path, std::ios::binary);
-    uint32_t head[2] = {};
-    uint64_t fileKey = 0;
+    std::vector<unsigned char> bytes(fileSize);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in) return false;
+    return loadCacheBytes(bytes, key);
+}
+
+bool NavMesh::loadCacheBytes(const std::vector<unsigned char>& bytes, uint64_t key)
+{
+    clear();
+    CacheHeader head{};
+    if (bytes.size() < sizeof head) return false;
+    std::memcpy(&head, bytes.data(), sizeof head);
+    const unsigned char* payload = bytes.data() + sizeof head;
+    const size_t size = bytes.size() - sizeof head;
+    if (head.magic != kCacheMagic || head.version != kCacheVersion || head.key != key ||
+        head.payloadSize != size || head.checksum != CacheChecksum(payload, size))
+        return false;
+
+    size_t at = 0;
+    auto take = [&](void* out, size_t n)
+    {
+        if (size - at < n) return false;
+        std::memcpy(out, payload + at, n);
+        at += n;
+        return true;
+    };
     dtNavMeshParams p{};
     uint32_t n = 0;
-    in.read(reinterpret_cast<char*>(head), sizeof(head));
-    in.read(reinterpret_cast<char*>(&fileKey), sizeof(fileKey));
-    in.read(reinterpret_cast<char*>(&p), sizeof(p));
-    in.read(reinterpret_cast<char*>(&n), sizeof(n));
-    if (!in || head[0] != kCacheMagic || head[1] != kCacheVersion || fileKey != key || n == 0 ||
-        n > (1u << 20))
+    if (!take(&p, sizeof p) || !take(&n, sizeof n)) return false;
+    if (n == 0 || static_cast<int>(n) > p.maxTiles || p.maxTiles > (1 << 16) || p.maxPolys <= 0 ||
+        p.maxPolys > (1 << 16) || !Finite(p.orig, 3) || !(p.tileWidth > 0.0f) || !(p.tileHeight > 0.0f) ||
+        !std::isfinite(p.tileWidth) || !std::isfinite(p.tileHeight))
         return false;
-    mesh_ = dtAllocNavMesh();
-    if (!mesh_ || dtStatusFailed(mesh_->init(&p))) return false;
-    query_ = dtAllocNavMeshQuery();
-    if (!query_ || dtStatusFailed(query_->init(mesh_, 4096))) return false;
-    const auto fileSize = std::filesystem::file_size(path);
+    // every tile is checked before Detour sees any of them
+    std::vector<std::vector<unsigned char>> tiles;
     for (uint32_t i = 0; i < n; ++i)
     {
-        uint32_t size = 0;
-        in.read(reinterpret_cast<char*>(&size), sizeof(size));
-        if (!in || size < sizeof(dtMeshHeader) || size > fileSize) return false;
-        std::vector<unsigned char> data(size);
-        in.read(reinterpret_cast<char*>(data.data()), size);
-        if (!in) return false;
-        const auto* header = reinterpret_cast<const dtMeshHeader*>(data.data());
-        if (header->magic != DT_NAVMESH_MAGIC || header->version != DT_NAVMESH_VERSION) return false;
-        tiles_.push_back(std::move(data));
-        auto& d = tiles_.back();
-        if (dtStatusFailed(mesh_->addTile(d.data(), static_cast<int>(d.size()), 0, 0, nullptr))) return false;
+        uint32_t tileSize = 0;
+        if (!take(&tileSize, sizeof tileSize) || tileSize > size - at) return false;
+        std::vector<unsigned char> data(payload + at, payload + at + tileSize);
+        at += tileSize;
+        if (!TileIsSound(data.data(), data.size(), p)) return false;
+        tiles.push_back(std::move(data));
     }
+    if (at != size) return false;
+    mesh_ = dtAllocNavMesh();
+    if (!mesh_ || dtStatusFailed(mesh_->init(&p)))
+    {
+        clear();
+        return false;
+    }
+    query_ = dtAllocNavMeshQuery();
+    if (!query_ || dtStatusFailed(query_->init(mesh_, 4096)))
+    {
+        clear();
+        return false;
+    }
+    tiles_ = std::move(tiles);
+    for (auto& d : tiles_)
+        if (dtStatusFailed(mesh_->addTile(d.data(), static_cast<int>(d.size()), 0, 0, nullptr)))
+        {
+            clear();
+            return false;
+        }
     return true;
 }
 

@@ -110,10 +110,27 @@ public:
     static uint64_t CacheKey(const NavMeshGeometry& geometry, const NavMeshSettings& settings);
     static std::string CachePath(const std::string& cacheDir, uint64_t key);
 
+    // The cache file's bytes as read: checked whole (checksum, then every count and index of
+    // every tile) before Detour sees them. False for a file that is not a sound cache of key.
+    bool loadCacheBytes(const std::vector<unsigned char>& bytes, uint64_t key);
+    static uint64_t CacheChecksum(const unsigned char* data, size_t size);
+    // A cache file around a payload (mesh parameters, tile count, tiles), as saving writes it.
+    static std::vector<unsigned char> WrapCache(const std::vector<unsigned char>& payload, uint64_t key);
+    static constexpr size_t kMaxCacheBytes = size_t(256) << 20;
+
 private:
     bool buildTiles(const NavMeshGeometry& geometry);
     bool loadCache(const std::string& path, uint64_t key);
     void saveCache(const std::string& path, uint64_t key) const;
+    std::vector<unsigned char> cacheBytes(uint64_t key) const;
+    struct CacheHeader
+    {
+        uint32_t magic;
+        uint32_t version;
+        uint64_t key;
+        uint64_t payloadSize;
+        uint64_t checksum;
+    };
     bool initMesh(const float* origin, int tilesX, int tilesZ);
 
     dtNavMesh* mesh_ = nullptr;

@@ -8,29 +8,21 @@
 #include "scenes/town/TownData.h"
 #include "ui/Start_game.h"
 
-#include <nlohmann/json.hpp>
-
-#include <fstream>
+#include "platform/engine/Json.h"
 
 namespace menu
 {
 namespace
 {
-std::vector<std::string> Strings(const nlohmann::json& j, const char* key, const std::string& file)
+// A list of texts; entries that are not texts, or empty ones, are left out.
+std::vector<std::string> Strings(const engine::JsonValue& j, const char* key)
 {
-    if (!j.contains(key) || !j[key].is_array()) throw std::runtime_error(file + ": no list \"" + key + "\"");
+    const engine::JsonValue list = j.at(key);
     std::vector<std::string> out;
-    for (const auto& v : j[key])
-        if (v.is_string() && !v.get<std::string>().empty()) out.push_back(v.get<std::string>());
-    if (out.empty()) throw std::runtime_error(file + ": the list \"" + key + "\" is empty");
+    for (const engine::JsonValue& v : list.items())
+        if (v.isString() && !v.string().empty()) out.push_back(v.string());
+    if (out.empty()) list.fail("the list is empty");
     return out;
-}
-
-nlohmann::json Read(const std::string& path)
-{
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    return nlohmann::json::parse(in);
 }
 } // namespace
 
@@ -38,13 +30,13 @@ bool LoadMenuLists(const std::string& dir, MenuLists& out, std::string& error)
 {
     try
     {
-        const nlohmann::json advices = Read(dir + "/advices.json");
-        const nlohmann::json names = Read(dir + "/names.json");
+        const engine::JsonValue advices = engine::ReadJsonFile(dir + "/advices.json", "advices.json");
+        const engine::JsonValue names = engine::ReadJsonFile(dir + "/names.json", "names.json");
         MenuLists l;
-        l.ru_advices = Strings(advices, "ru", "advices.json");
-        l.en_advices = Strings(advices, "en", "advices.json");
-        l.male_names = Strings(names, "male", "names.json");
-        l.female_names = Strings(names, "female", "names.json");
+        l.ru_advices = Strings(advices, "ru");
+        l.en_advices = Strings(advices, "en");
+        l.male_names = Strings(names, "male");
+        l.female_names = Strings(names, "female");
         out = std::move(l);
         return true;
     }

@@ -1,82 +1,116 @@
 #include "scenes/town/TownData.h"
 
 #include "platform/engine/Debug.h"
-
-#include <nlohmann/json.hpp>
+#include "platform/engine/Json.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace town
 {
 namespace
 {
-using nlohmann::json;
+// Limits on what a content file may ask for: far above the town, far below what would eat the
+// machine (a terrain of 100000 x 100000 cells, a million coins).
+constexpr int kMaxTerrainCells = 2048; // each way
+constexpr size_t kMaxItems = 5000;     // in any one list
+constexpr float kMaxCoordinate = 100000.0f;
 
-json ReadJson(const std::string& path)
+// A value of a content file: every read checks its type and range, and an error names the file
+// and the key.
+struct Node
 {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    try
+    engine::JsonValue v;
+
+    Node at(const char* key) const { return {v.at(key)}; }
+    Node at(size_t index) const { return {v.at(index)}; }
+    std::vector<Node> items() const
     {
-        return json::parse(in);
+        std::vector<Node> out;
+        for (auto& item : v.items(kMaxItems))
+            out.push_back({item});
+        return out;
     }
-    catch (const json::parse_error& e)
+    std::vector<std::pair<std::string, Node>> members() const
     {
-        throw std::runtime_error(path + " is not valid JSON: " + e.what());
+        std::vector<std::pair<std::string, Node>> out;
+        if (!v.isObject()) v.fail("an object is wanted");
+        for (const std::string& key : keys())
+            out.emplace_back(key, Node{v.at(key)});
+        return out;
     }
+    std::vector<std::string> keys() const;
+    float value(const char* key, float fallback) const { return v.numberOr(key, fallback); }
+    int value(const char* key, int fallback) const { return v.has(key) ? v.at(key).integer() : fallback; }
+    bool value(const char* key, bool fallback) const { return v.has(key) ? v.at(key).boolean() : fallback; }
+    std::string value(const char* key, const char* fallback) const { return v.stringOr(key, fallback); }
+    operator float() const { return v.number(-kMaxCoordinate, kMaxCoordinate); }
+    operator int() const { return v.integer(); }
+    operator std::string() const { return v.string(); }
+    std::string str() const { return v.string(); }
+    int integer(int least, int most) const { return v.integer(least, most); }
+    [[noreturn]] void fail(const std::string& what) const { v.fail(what); }
+};
+
+std::vector<std::string> Node::keys() const
+{
+    return v.keys();
 }
 
-Vector3 V3(const json& j)
+Node ReadJson(const std::string& dir, const std::string& file)
 {
-    return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
+    return {engine::ReadJsonFile(dir + "/" + file, file)};
 }
-Vector2 V2(const json& j)
+
+Vector3 V3(const Node& j)
 {
-    return {j.at(0).get<float>(), j.at(1).get<float>()};
+    return {j.at(size_t(0)), j.at(size_t(1)), j.at(size_t(2))};
 }
-Rect R(const json& j)
+Vector2 V2(const Node& j)
 {
-    Rect r{j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.at(3).get<float>()};
-    if (r.x1 < r.x0 || r.z1 < r.z0) throw std::runtime_error("a rectangle's corners are the wrong way round");
+    return {j.at(size_t(0)), j.at(size_t(1))};
+}
+Rect R(const Node& j)
+{
+    Rect r{j.at(size_t(0)), j.at(size_t(1)), j.at(size_t(2)), j.at(size_t(3))};
+    if (r.x1 < r.x0 || r.z1 < r.z0) j.fail("a rectangle's corners are the wrong way round");
     return r;
 }
-Pose P(const json& j, const char* pos = "pos", const char* yaw = "yaw")
+Pose P(const Node& j, const char* pos = "pos", const char* yaw = "yaw")
 {
     return {V3(j.at(pos)), j.value(yaw, 0.0f)};
 }
-engine::Color Hex(const std::string& s)
+engine::Color Hex(const Node& j)
 {
-    if (s.size() != 7 || s[0] != '#')
-        throw std::runtime_error("a colour must be written #rrggbb, not '" + s + "'");
+    const std::string s = j.str();
+    if (s.size() != 7 || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+        j.fail("a colour must be written #rrggbb, not '" + s + "'");
     const unsigned long v = std::strtoul(s.c_str() + 1, nullptr, 16);
     return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, 1.0f};
 }
 
-void ReadLayout(const json& j, TownData& t)
+void ReadLayout(const Node& j, TownData& t)
 {
     t.square = R(j.at("square"));
-    t.groundHeight = j.at("ground_height").get<float>();
-    const json& g = j.at("terrain");
+    t.groundHeight = j.at("ground_height");
+    const Node& g = j.at("terrain");
     t.terrain.origin = V2(g.at("origin"));
-    t.terrain.cellsX = g.at("cells").at(0).get<int>();
-    t.terrain.cellsZ = g.at("cells").at(1).get<int>();
-    t.terrain.cell = g.at("cell").get<float>();
+    t.terrain.cellsX = g.at("cells").at(size_t(0)).integer(2, kMaxTerrainCells);
+    t.terrain.cellsZ = g.at("cells").at(size_t(1)).integer(2, kMaxTerrainCells);
+    t.terrain.cell = g.at("cell");
     if (t.terrain.cellsX < 2 || t.terrain.cellsZ < 2 || t.terrain.cell <= 0.0f)
         throw std::runtime_error("the terrain needs at least 2 x 2 cells of a positive size");
-    t.terrain.seaLevel = g.at("sea_level").get<float>();
-    const json& shore = g.at("shore");
-    t.terrain.shoreFlatZ = shore.at("flat_z").get<float>();
-    t.terrain.shoreWaterZ = shore.at("water_z").get<float>();
-    t.terrain.shoreDeepZ = shore.at("deep_z").get<float>();
-    for (const json& h : g.at("hills"))
+    t.terrain.seaLevel = g.at("sea_level");
+    const Node& shore = g.at("shore");
+    t.terrain.shoreFlatZ = shore.at("flat_z");
+    t.terrain.shoreWaterZ = shore.at("water_z");
+    t.terrain.shoreDeepZ = shore.at("deep_z");
+    for (const Node& h : g.at("hills").items())
         t.terrain.hills.push_back(
             {h.at("name"), V2(h.at("centre")), h.at("top"), h.at("plateau"), h.at("radius")});
-    for (const json& r : g.at("ranges"))
+    for (const Node& r : g.at("ranges").items())
         t.terrain.ranges.push_back({r.at("side"), r.at("from"), r.at("width"), r.at("rise")});
-    const json& cut = g.at("cutting");
+    const Node& cut = g.at("cutting");
     t.terrain.cuttingX = cut.at("x");
     t.terrain.cuttingHalfWidth = cut.at("half_width");
     t.terrain.cuttingBlend = cut.at("blend");
@@ -89,19 +123,20 @@ void ReadLayout(const json& j, TownData& t)
     t.waypointSpacing = j.at("waypoint_spacing");
     if (t.teleportSpacing < 2.0f || t.lampSpacing < 2.0f || t.waypointSpacing < 2.0f)
         throw std::runtime_error("lamp, teleport and waypoint spacings must be at least 2 m");
-    for (const json& r : j.at("roads"))
+    for (const Node& r : j.at("roads").items())
     {
-        Road road{r.at("name"), r.at("axis") == "x", r.at("at"), r.at("from"), r.at("to")};
+        Road road{r.at("name"), r.at("axis").str() == "x", r.at("at"), r.at("from"), r.at("to")};
         if (road.to <= road.from) throw std::runtime_error("road " + road.name + " ends before it starts");
         t.roads.push_back(road);
     }
-    for (const json& a : j.at("areas"))
+    for (const Node& a : j.at("areas").items())
         t.areas.push_back({a.at("name"), R(a.at("rect")), a.at("surface"), a.at("kind")});
-    for (const json& b : j.at("buildings"))
+    for (const Node& b : j.at("buildings").items())
         t.buildings.push_back({b.at("name"), R(b.at("rect")), b.at("height"), b.at("roof"), Hex(b.at("wall")),
                                Hex(b.at("roof_color")), b.value("floors", 2)});
-    const json& rw = j.at("railway");
-    t.railway.tracks = rw.at("tracks").get<std::vector<float>>();
+    const Node& rw = j.at("railway");
+    for (const Node& track : rw.at("tracks").items())
+        t.railway.tracks.push_back(track);
     if (t.railway.tracks.size() != 2) throw std::runtime_error("the railway has exactly two tracks");
     t.railway.fromZ = rw.at("from_z");
     t.railway.toZ = rw.at("to_z");
@@ -115,20 +150,20 @@ void ReadLayout(const json& j, TownData& t)
     t.fountain = V3(j.at("fountain").at("pos"));
     t.fountainRadius = j.at("fountain").at("radius");
     t.seaZone = R(j.at("sea_zone").at("rect"));
-    t.seaZoneBottom = j.at("sea_zone").at("y").at(0);
-    t.seaZoneTop = j.at("sea_zone").at("y").at(1);
+    t.seaZoneBottom = j.at("sea_zone").at("y").at(size_t(0));
+    t.seaZoneTop = j.at("sea_zone").at("y").at(size_t(1));
 }
 
-void ReadPlaces(const json& j, TownData& t)
+void ReadPlaces(const Node& j, TownData& t)
 {
-    for (const auto& [name, p] : j.at("places").items())
+    for (const auto& [name, p] : j.at("places").members())
         t.places[name] = P(p);
-    for (const json& h : j.at("houses"))
+    for (const Node& h : j.at("houses").items())
     {
         House house;
-        house.id = h.at("id");
-        house.street = h.at("street");
-        house.building = h.at("building");
+        house.id = h.at("id").str();
+        house.street = h.at("street").str();
+        house.building = h.at("building").str();
         house.door = V2(h.at("door"));
         house.doorYaw = h.at("door_yaw");
         house.outPoint = {V3(h.at("out_point")), h.at("out_yaw")};
@@ -144,42 +179,42 @@ void ReadPlaces(const json& j, TownData& t)
         throw std::runtime_error("places.json lists the home first and then exactly seven houses for sale");
 }
 
-void ReadPlacements(const json& j, TownData& t)
+void ReadPlacements(const Node& j, TownData& t)
 {
-    for (const json& c : j.at("coins"))
+    for (const Node& c : j.at("coins").items())
         t.coins.push_back(V3(c));
-    for (const json& d : j.at("drops"))
+    for (const Node& d : j.at("drops").items())
         t.drops.push_back({d.at("name"), d.at("id"), V3(d.at("pos")), d.value("where", "")});
-    for (const json& p : j.at("packs"))
+    for (const Node& p : j.at("packs").items())
         t.packs.push_back({p.at("number"), V3(p.at("pos")), p.value("where", "")});
-    for (const json& p : j.at("terminals"))
+    for (const Node& p : j.at("terminals").items())
         t.terminals.push_back(P(p));
-    auto zone = [](const json& z, const char* value) {
+    auto zone = [](const Node& z, const char* value) {
         return Zone{z.at("name"), z.at(value), V3(z.at("pos")), V3(z.at("size")),
                     z.value("parent_car", false)};
     };
-    for (const json& z : j.at("prompt_zones"))
+    for (const Node& z : j.at("prompt_zones").items())
         t.promptZones.push_back(zone(z, "kind"));
-    for (const json& z : j.at("mission_zones"))
+    for (const Node& z : j.at("mission_zones").items())
         t.missionZones.push_back(zone(z, "mission"));
-    for (const json& g : j.at("people_groups"))
+    for (const Node& g : j.at("people_groups").items())
     {
         PeopleGroup group{g.at("name"), {}};
-        for (const json& s : g.at("spots"))
+        for (const Node& s : g.at("spots").items())
             group.spots.push_back(P(s));
         t.peopleGroups.push_back(group);
     }
-    for (const json& p : j.at("talk_pairs"))
+    for (const Node& p : j.at("talk_pairs").items())
         t.talkPairs.push_back({p.at("name"), P(p, "a", "a_yaw"), P(p, "b", "b_yaw")});
-    for (const auto& [name, p] : j.at("train_spawns").items())
+    for (const auto& [name, p] : j.at("train_spawns").members())
         t.trainSpawns[name] = P(p);
-    for (const json& p : j.at("props"))
+    for (const Node& p : j.at("props").items())
         t.props.push_back({p.at("kind"), P(p), p.value("text", "")});
-    for (const json& f : j.at("fences"))
+    for (const Node& f : j.at("fences").items())
         t.fences.push_back({V2(f.at("from")), V2(f.at("to"))});
-    for (const json& g : j.at("gates"))
+    for (const Node& g : j.at("gates").items())
         t.gates.push_back({g.at("name"), V2(g.at("hinge")), g.at("length"), g.at("yaw")});
-    for (const json& tr : j.at("trees"))
+    for (const Node& tr : j.at("trees").items())
     {
         const Vector3 p = V3(tr.at("pos"));
         t.trees.push_back({{p.x, p.z}, tr.at("size"), tr.at("kind")});
@@ -238,17 +273,21 @@ std::optional<TownData> LoadTown(const std::string& dir, std::string& error)
     size_t at = 0;
     try
     {
-        ReadLayout(ReadJson(dir + "/" + files[0]), t);
+        ReadLayout(ReadJson(dir, files[0]), t);
         at = 1;
-        ReadPlaces(ReadJson(dir + "/" + files[1]), t);
+        ReadPlaces(ReadJson(dir, files[1]), t);
         at = 2;
-        ReadPlacements(ReadJson(dir + "/" + files[2]), t);
+        ReadPlacements(ReadJson(dir, files[2]), t);
         at = 3;
         Check(t);
     }
+    catch (const engine::JsonError& e)
+    {
+        error = e.what(); // names the file and the key
+        return std::nullopt;
+    }
     catch (const std::exception& e)
     {
-        // nlohmann names the missing key or the wrong type; say which file it was in
         error = at < 3 ? files[at] + ": " + e.what() : e.what();
         return std::nullopt;
     }
@@ -261,11 +300,7 @@ const TownData& Town()
     {
         std::string error;
         auto t = LoadTown(ContentDir() + "/town", error);
-        if (!t)
-        {
-            engine::Debug::LogError("The town's content cannot be used: " + error);
-            throw std::runtime_error("the town's content cannot be used: " + error);
-        }
+        if (!t) throw std::runtime_error("the town's content cannot be used: " + error);
         return std::move(*t);
     }();
     return data;

@@ -2,8 +2,7 @@
 
 #include "scenes/town/TownGround.h"
 
-#include <stb/stb_easy_font.h>
-#include <stb/stb_image_write.h>
+#include "platform/render/Png.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,19 +109,15 @@ public:
             fillPx(x - widthPx * 0.5f, y - widthPx * 0.5f, x + widthPx * 0.5f, y + widthPx * 0.5f, c, a);
         }
     }
-    // stb_easy_font's quads, scaled to `scale` pixels per font unit, with a dark halo
+    // the bitmap font's rectangles, scaled to `scale` pixels per font unit, with a dark halo
     void text(float xPx, float yPx, const std::string& s, Rgb c, float scale = 1.0f)
     {
-        static char buffer[60000];
-        const int quads =
-            stb_easy_font_print(0, 0, const_cast<char*>(s.c_str()), nullptr, buffer, sizeof buffer);
-        const float* v = reinterpret_cast<const float*>(buffer);
+        const auto rects = render::TextRects(s);
         for (int pass = 0; pass < 2; ++pass)
-            for (int q = 0; q < quads; ++q)
+            for (const auto& p : rects)
             {
-                const float* p = v + q * 16; // 4 vertices of x, y, z, colour
                 const float qx0 = xPx + p[0] * scale, qy0 = yPx + p[1] * scale;
-                const float qx1 = xPx + p[8] * scale, qy1 = yPx + p[9] * scale;
+                const float qx1 = xPx + p[2] * scale, qy1 = yPx + p[3] * scale;
                 if (pass == 0)
                     fillPx(qx0 - 1, qy0 - 1, qx1 + 1, qy1 + 1, {20, 24, 30}, 0.6f);
                 else
@@ -304,12 +299,7 @@ MapImage DrawMap(const TownData& t, float ppm)
 bool WriteMap(const TownData& t, const std::string& path, std::string& error)
 {
     const MapImage img = DrawMap(t, 1.0f);
-    if (!stbi_write_png(path.c_str(), img.width, img.height, 3, img.rgb.data(), img.width * 3))
-    {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return render::WritePng(path, img.width, img.height, 3, img.rgb.data(), error);
 }
 
 } // namespace town

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 using engine::PrefKind;
@@ -220,4 +222,217 @@ TEST(PlayerPrefs, TheGamesStoreLivesInTheDataDirectory)
         other.open(dir + "/prefs.sqlite");
         EXPECT_TRUE(other.hasKey("continue_save"));
     }
+}
+
+namespace
+{
+// Runs body in a child process (limits and users change there only); its exit status, or -1
+// when it died.
+int InChild(const std::function<int()>& body)
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        engine::Debug::SetEcho(false);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The disk is full for this process once a file would grow past bytes: writes fail the way
+// they fail on a full disk, then the space comes back.
+void DiskFull(rlim_t bytes = 0)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+void DiskFreed()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+bool MovedAside(const std::string& dir)
+{
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().find("prefs.sqlite.unreadable-") == 0) return true;
+    return false;
+}
+
+void SaveWallet(const std::string& path, int moneys)
+{
+    PrefStore s;
+    ASSERT_TRUE(s.open(path));
+    ASSERT_TRUE(s.setInt("moneys_save", moneys));
+    ASSERT_TRUE(s.setString("playername_save", "Алексей"));
+}
+} // namespace
+
+TEST_F(StoreTest, AFullDiskAtStartKeepsTheStoreAndSavesOnceThereIsRoom)
+{
+    SaveWallet(path, 1234);
+    const int status = InChild(
+        [&]
+        {
+            DiskFull();
+            PrefStore s;
+            s.setRetryIntervalMs(0);
+            if (s.open(path)) return 10; // the full disk cannot take the journal
+            if (s.getInt("moneys_save") != 1234 || s.getString("playername_save") != "Алексей") return 11;
+            if (s.setInt("moneys_save", 1300)) return 12;   // a write that did not reach the file says so
+            if (s.getInt("moneys_save") != 1300) return 13; // the game plays on the new value
+            if (!s.takeTroubleNotice() || s.takeTroubleNotice()) return 14; // told once
+            DiskFreed();
+            if (!s.retryNow() || !s.saving()) return 15;
+            return 0;
+        });
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(MovedAside(dir));
+    PrefStore s;
+    ASSERT_TRUE(s.open(path));
+    EXPECT_EQ(s.getInt("moneys_save"), 1300);
+    EXPECT_EQ(s.getString("playername_save"), "Алексей");
+}
+
+TEST_F(StoreTest, WritesOnAFullDiskReportFailureAndAreSavedLater)
+{
+    SaveWallet(path, 0);
+    const int status = InChild(
+        [&]
+        {
+            PrefStore s;
+            s.setRetryIntervalMs(0);
+            if (!s.open(path)) return 10;
+            DiskFull(64 * 1024);
+            int failedAt = -1;
+            for (int i = 0; i < 400 && failedAt < 0; ++i)
+                if (!s.setString("page" + std::to_string(i), std::string(3000, 'x'))) failedAt = i;
+            if (failedAt < 2) return 11;
+            if (s.setInt("moneys_save", 77)) return 12;
+            if (!s.deleteKey("page0") && s.hasKey("page0")) return 13;
+            DiskFreed();
+            if (!s.setInt("moneys_save", 78)) return 14; // the next write takes the held ones along
+            return 0;
+        });
+    EXPECT_EQ(status, 0);
+    PrefStore s;
+    ASSERT_TRUE(s.open(path));
+    EXPECT_EQ(s.getInt("moneys_save"), 78);
+    EXPECT_FALSE(s.hasKey("page0"));
+    EXPECT_TRUE(s.hasKey("page1"));
+}
+
+TEST_F(StoreTest, AStoreLockedByAnotherProcessIsReadAndLeftInPlace)
+{
+    SaveWallet(path, 500);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other,
+                     "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO prefs VALUES('x', 0, 1)",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    PrefStore s;
+    s.setBusyTimeoutMs(100);
+    s.setRetryIntervalMs(0);
+    EXPECT_FALSE(s.open(path));
+    EXPECT_FALSE(MovedAside(dir));
+    EXPECT_EQ(s.getInt("moneys_save"), 500);
+    EXPECT_FALSE(s.setInt("moneys_save", 600));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(s.retryNow());
+    EXPECT_EQ(s.getInt("x", -1), 1) << "what the other process wrote is read once the file opens";
+    s.close();
+    ASSERT_TRUE(s.open(path));
+    EXPECT_EQ(s.getInt("moneys_save"), 600);
+}
+
+TEST_F(StoreTest, AReadOnlyDirectoryIsReadAndADamagedFileThatCannotMoveIsSaidSo)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs to become another user to lose write access";
+    SaveWallet(path, 900);
+    const std::string damaged = FreshDir("damaged");
+    std::ofstream(damaged + "/prefs.sqlite") << std::string(5000, '\x7f');
+    std::filesystem::permissions(dir, std::filesystem::perms(0755));
+    std::filesystem::permissions(damaged, std::filesystem::perms(0755));
+    const int status = InChild(
+        [&]
+        {
+            if (setgid(65534) != 0 || setuid(65534) != 0) return 20;
+            PrefStore s;
+            if (s.open(path)) return 10;
+            if (s.getInt("moneys_save") != 900) return 11;
+            engine::Debug::Clear();
+            PrefStore d;
+            d.open(damaged + "/prefs.sqlite");
+            if (engine::Debug::Contains("moved it to")) return 12;
+            if (!engine::Debug::Contains("could not be moved aside")) return 13;
+            return 0;
+        });
+    EXPECT_EQ(status, 0);
+    std::filesystem::remove_all(damaged);
+}
+
+TEST_F(StoreTest, RowsTheGameCannotUseAreSkippedAndEmptyStringsAreValues)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE prefs(key, kind, value);"
+                           "INSERT INTO prefs VALUES(NULL, 0, 1), ('nullvalue', 2, NULL), ('badkind', 7, 1),"
+                           "('nullkind', NULL, 1), ('moneys_save', 0, 42), ('blob', 2, x'00ff')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    PrefStore s;
+    ASSERT_TRUE(s.open(path));
+    const auto all = s.entries();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(s.getInt("moneys_save"), 42);
+    EXPECT_EQ(s.getString("blob").size(), 2u);
+    EXPECT_TRUE(s.setString("playername_save", std::string_view{}));
+    s.close();
+    ASSERT_TRUE(s.open(path));
+    EXPECT_TRUE(s.hasKey("playername_save"));
+    EXPECT_EQ(s.getString("playername_save", "x"), "");
+}
+
+TEST_F(StoreTest, AnotherProgramsDatabaseIsLeftUntouchedAndMovedAside)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE photos(id, name); INSERT INTO photos VALUES(1, 'a')", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    PrefStore s;
+    EXPECT_TRUE(s.open(path));
+    s.close();
+    std::string aside;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().find("prefs.sqlite.unreadable-") == 0 &&
+            e.path().string().find("-wal") == std::string::npos &&
+            e.path().string().find("-shm") == std::string::npos)
+            aside = e.path().string();
+    ASSERT_FALSE(aside.empty());
+    ASSERT_EQ(sqlite3_open(aside.c_str(), &db), SQLITE_OK);
+    std::vector<std::string> tables;
+    sqlite3_exec(
+        db, "SELECT name FROM sqlite_master WHERE type = 'table'",
+        [](void* out, int, char** values, char**)
+        {
+            static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
+            return 0;
+        },
+        &tables, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(tables, std::vector<std::string>{"photos"});
 }

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 using engine::Vector3;
 using testing_support::TestApp;
@@ -300,4 +302,65 @@ TEST(NavMeshAgent, AStandingAgentLeavesARestingBodyWhereItsPhysicsHoldsIt)
     agent->setDestination(Vector3(-5, 0, 10));
     app.seconds(1.0f);
     EXPECT_GT(agent->transform().position().x, -9.0f); // walking again, the agent moves the body
+}
+
+TEST(NavMesh, DamagedCachesAreRebuiltAndNeverReachDetourUnchecked)
+{
+    TestApp app(BuildYard, "nav");
+    auto& navigation = app.scene().system<nav::Navigation>();
+    const int polys = navigation.mesh().polygonCount();
+    std::string cacheFile;
+    for (const auto& f : std::filesystem::directory_iterator(nav::Navigation::CacheDir()))
+        cacheFile = f.path().string();
+    ASSERT_FALSE(cacheFile.empty());
+    std::ifstream in(cacheFile, std::ios::binary);
+    const std::vector<unsigned char> good((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    ASSERT_GT(good.size(), 200u);
+    uint64_t key = 0;
+    std::memcpy(&key, good.data() + 8, sizeof key);
+    const std::vector<unsigned char> payload(good.begin() + 32, good.end());
+
+    std::mt19937 random(7);
+    auto corrupt = [&random](std::vector<unsigned char> bytes, size_t from)
+    {
+        const int flips = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < flips; ++i)
+            bytes[from + random() % (bytes.size() - from)] ^= static_cast<unsigned char>(1 + random() % 255);
+        return bytes;
+    };
+    auto write = [&cacheFile](const std::vector<unsigned char>& bytes)
+    {
+        std::ofstream(cacheFile, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    // small corruptions anywhere in the file: the checksum catches them and the mesh is rebuilt
+    for (int i = 0; i < 100; ++i)
+    {
+        write(corrupt(good, 0));
+        ASSERT_TRUE(navigation.build()) << i;
+        EXPECT_EQ(navigation.mesh().source(), nav::NavBuildSource::Built) << i;
+        EXPECT_EQ(navigation.mesh().polygonCount(), polys) << i;
+    }
+    // corruptions behind a valid checksum (a file made to pass it): the counts and indices are
+    // checked before Detour sees a tile; the first tile's header and polygons take the most
+    nav::NavMesh mesh;
+    for (int i = 0; i < 2000; ++i)
+    {
+        std::vector<unsigned char> bad = corrupt(payload, 0);
+        if (i % 2 == 0)
+        {
+            bad = payload;
+            const size_t first = 28 + 4 + 4; // parameters, tile count, the first tile's size
+            for (int k = 0; k < 3; ++k)
+                bad[first + random() % std::min<size_t>(400, bad.size() - first)] ^=
+                    static_cast<unsigned char>(1 + random() % 255);
+        }
+        if (mesh.loadCacheBytes(nav::NavMesh::WrapCache(bad, key), key))
+        {
+            nav::NavMeshHit hit;
+            mesh.samplePosition(Vector3(0, 0, 0), 50.0f, 1, hit); // what it accepted can be queried
+        }
+    }
+    EXPECT_TRUE(mesh.loadCacheBytes(good, key)) << "the file as saved loads";
 }

@@ -3,21 +3,21 @@
 // at a tap; and the menu's shipped lists are fit for both languages.
 #include "support/TestApp.h"
 
-#include "state/SavedKeys.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefs.h"
+#include "platform/ui/Automation.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiService.h"
+#include "platform/ui/Utf8.h"
 #include "scenes/logo/LogoScene.h"
 #include "scenes/menu/MenuScene.h"
 #include "scenes/reset/ResetScene.h"
 #include "scenes/town/TownData.h"
-#include "platform/ui/Automation.h"
+#include "state/SavedKeys.h"
 #include "ui/Start_game.h"
 #include "ui/StoryResetScreen.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiService.h"
-#include "platform/ui/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +140,7 @@ TEST(MenuLists, ABrokenFileIsReportedNotThrown)
     menu::MenuLists l;
     std::string error;
     EXPECT_FALSE(menu::LoadMenuLists(dir, l, error));
-    EXPECT_NE(error.find("\"en\""), std::string::npos) << error;
+    EXPECT_NE(error.find("advices.json: en: the list is empty"), std::string::npos) << error;
     std::filesystem::remove_all(dir);
 }
 
