@@ -92,9 +92,12 @@ HudSlots BuildHud(engine::Scene& scene)
              ->gameObject();
     ui::CreateIconButton(*canvas, "Button_pause", ui::Icon::Pause, {1, 1}, {-36, -200}, 110);
 
-    // the prompt window (top-centre) and the mission panel (left, under the minimap)
-    auto* prompt = ui::CreatePanel(*canvas, "Prompt_window", {0.5f, 1}, {0, -40}, {900, 220});
+    // the prompt window (top-centre, between the minimap and the counters, clear of the thumbs)
+    // and the mission panel (left, under the minimap)
+    auto* prompt = ui::CreatePanel(*canvas, "UI_game_prompt", {0.5f, 1}, {0, -36}, {820, 250});
+    prompt->raycastTarget = false; // a hint is read, not touched: taps go through to the town
     prompt->gameObject().setActive(false);
+    slots.promptWindow = &prompt->gameObject();
     ui::CreateRect(*canvas, "MissionsUI", {0, 1}, {36, -400}, {520, 260});
 
     // the thumbs: the stick floats bottom-left; the driving controls lie over the whole screen
