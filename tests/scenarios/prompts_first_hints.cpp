@@ -54,7 +54,8 @@ TEST(PromptsScenario, TheWelcomeOncePerSavedGameAndTheNearCarHintStartsTheLostCa
     EXPECT_EQ(ResultOf(run, script, "shared UIGame_promt.prompt_nomber", 3)["value"], "6");
     EXPECT_EQ(ResultOf(run, script, "dump prompt_name_text", 3)["text"], "Lost your car?");
     std::set<std::string> saved;
-    for (const auto& p : ResultOf(run, script, "dumpprefs")["prefs"])
+    const nlohmann::json prefs = ResultOf(run, script, "dumpprefs")["prefs"];
+    for (const auto& p : prefs)
         saved.insert(p["key"].get<std::string>());
     for (const char* key : {"startPrompt_save", "nearcarPrompt_save", "lostMyCarPrompt_save"})
         EXPECT_TRUE(saved.count(key)) << key;

@@ -58,7 +58,9 @@ TEST_F(PromptWindow, WelcomeAndDeathInBothLanguages)
         UIGame_promt::prompt_active = true;
         UIGame_promt::prompt_stopactive = true;
         UIGame_promt::prompt_nomber = shot.number;
-        frames(75); // the opening second and a little more
+        // the opening second and a little more, in a few long frames: every frame drawn costs
+        for (int i = 0; i < 5; ++i)
+            engine::Application::Frame(0.25f);
         ASSERT_TRUE(display->prompt_window->activeSelf()) << shot.name;
         EXPECT_EQ(display->prompt_name_text->text, shot.title);
         testing_support::Picture pic;
