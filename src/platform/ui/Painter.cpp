@@ -162,6 +162,13 @@ void Painter::icon(Icon icon, const Rect& r, Color c)
         Poly({{-0.45f, 0.05f}, {0.0f, -0.88f}, {0.45f, 0.05f}});
         circle(P(0.0f, 0.28f), u * 0.2f, dim);
         break;
+    case Icon::Bell:
+        circle(P(0.0f, 0.3f), u * 0.42f, c); // the crown
+        Poly({{-0.42f, 0.3f}, {0.42f, 0.3f}, {0.62f, -0.45f}, {-0.62f, -0.45f}});
+        Box(-0.78f, -0.6f, 0.78f, -0.42f, 0.08f); // the rim
+        circle(P(0.0f, -0.72f), u * 0.16f, c);    // the clapper
+        circle(P(0.0f, 0.8f), u * 0.1f, c);       // the loop on top
+        break;
     }
 }
 

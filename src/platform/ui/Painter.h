@@ -33,7 +33,8 @@ enum class Icon
     Brake,
     Menu,
     Sound,
-    Pin
+    Pin,
+    Bell
 };
 
 class Painter

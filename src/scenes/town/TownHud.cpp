@@ -95,10 +95,13 @@ HudSlots BuildHud(engine::Scene& scene)
     // pause: beside the minimap, clear of the garage button's label and the in-car buttons on the right
     ui::CreateIconButton(*canvas, "Button_pause", ui::Icon::Pause, {0, 1}, {392, -44}, 100);
 
-    // the prompt window (top-centre); the mission display's layer, which holds the mission panel
-    // (left, under the minimap) and the completion panel (upper middle)
-    auto* prompt = ui::CreatePanel(*canvas, "Prompt_window", {0.5f, 1}, {0, -40}, {900, 220});
+    // the prompt window (top-centre, between the minimap and the counters, clear of the thumbs);
+    // the mission display's layer, which holds the mission panel (left, under the minimap) and the
+    // completion panel (upper middle)
+    auto* prompt = ui::CreatePanel(*canvas, "UI_game_prompt", {0.5f, 1}, {0, -36}, {820, 250});
+    prompt->raycastTarget = false; // a hint is read, not touched: taps go through to the town
     prompt->gameObject().setActive(false);
+    slots.promptWindow = &prompt->gameObject();
     slots.missionsUi = Layer(*canvas, "MissionsUI");
 
     // the thumbs: the stick floats bottom-left; the driving controls lie over the whole screen

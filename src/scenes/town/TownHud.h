@@ -39,6 +39,7 @@ struct HudSlots
     engine::GameObject* counterGold = nullptr;  // gold parts
     engine::GameObject* counterPacks = nullptr; // and secret packs
     engine::GameObject* missionsUi = nullptr;   // "MissionsUI": the mission panel and the completion panel
+    engine::GameObject* promptWindow = nullptr; // "UI_game_prompt", top-centre, hidden: the prompt window
     engine::GameObject* joystickArea = nullptr; // "Joystick_area", bottom-left: where the stick floats
     engine::GameObject* drivingHud = nullptr;   // "Driving_HUD": the on-foot and in-car controls
     engine::GameObject* townButtons = nullptr;  // "Town_buttons": the garage button, the car finder

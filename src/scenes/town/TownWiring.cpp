@@ -8,6 +8,7 @@
 #include "scenes/wiring/Locomotion.h"
 #include "scenes/wiring/MissionDisplay.h"
 #include "scenes/wiring/PlayerAndCar.h"
+#include "scenes/wiring/Prompts.h"
 #include "scenes/wiring/TownController.h"
 
 #include "platform/engine/Debug.h"
@@ -62,6 +63,9 @@ void WireTown(engine::Scene& scene, const TownBuildReport& town)
     Step("mission display", t, wiring::WireMissionDisplay);
     Step("town controller", t, wiring::WireTownController);
     Step("coins", t, wiring::WireCoins);
+    // the prompt display starts up before anything that raises a prompt at the town's start (the
+    // mission controller's unfinished-mission prompt): its start-up clears pending requests
+    Step("prompts", t, wiring::WirePrompts);
 }
 
 } // namespace town
