@@ -2,9 +2,8 @@
 
 #include "garage/Garage_controller.h"
 #include "missions/CutsceneManager.h"
-#include "player/GameControl.h"
+#include "state/Shared.h"
 #include "state/SavedKeys.h"
-#include "ui/UIGame_promt.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -58,9 +57,9 @@ bool OutsideTown(const Vector3& p)
 
 void RaisePrompt(int number)
 {
-    UIGame_promt::prompt_active = true;
-    UIGame_promt::prompt_stopactive = true;
-    UIGame_promt::prompt_nomber = number;
+    shared::UIGame_promt::prompt_active = true;
+    shared::UIGame_promt::prompt_stopactive = true;
+    shared::UIGame_promt::prompt_nomber = number;
 }
 
 struct DropRow
@@ -415,7 +414,7 @@ engine::Routine Game_controller::Check_player_position()
                 MoveLocal(player, {player_position.x, kFallenBackTo, player_position.z});
             if (OutsideTown(player_position)) MoveLocal(player, places.rescue_player.position);
         }
-        if (!GameControl::driving)
+        if (!shared::GameControl::driving)
         {
             PlayerPrefs::SetFloat(keys::player_posX, player_position.x);
             PlayerPrefs::SetFloat(keys::player_posY, player_position.y);
