@@ -4,6 +4,7 @@
 #include "scenes/town/TownScene.h"
 #include "scenes/wiring/Coins.h"
 #include "scenes/wiring/DrivingHud.h"
+#include "scenes/wiring/Houses.h"
 #include "scenes/wiring/Kit.h"
 #include "scenes/wiring/Locomotion.h"
 #include "scenes/wiring/PlayerAndCar.h"
@@ -70,6 +71,7 @@ void WireTown(engine::Scene& scene, const TownBuildReport& town)
     Step("garage", t, garage_scene::WireGarage);
     Step("town controller", t, wiring::WireTownController);
     Step("coins", t, wiring::WireCoins);
+    Step("houses", t, wiring::WireHouses);
 }
 
 } // namespace town
