@@ -273,6 +273,18 @@ TEST_F(Houses, AWalletThatFellBelowThePriceSinceTheCheckBuysNothing)
     EXPECT_EQ(text("TextNoMoney"), "Not enough money (" + std::to_string(price) + ")");
 }
 
+TEST_F(Houses, AMissionBeginningUnderThePlayersFeetClosesTheOffer)
+{
+    Garage_controller::moneys = controller()->houses_price[5];
+    app->seconds(1.1f);
+    stepIntoBuyMarker(5);
+    ASSERT_TRUE(shown("PanelBuyHouse"));
+    Mission_controller::MissionActive = true;
+    controller()->Check_purchased_houses(); // as the mission controller does when a mission starts
+    EXPECT_FALSE(shown("Marker_buy_house_5"));
+    EXPECT_FALSE(shown("PanelBuyHouse")) << "no buying a house whose marker has gone";
+}
+
 TEST_F(Houses, PricesComeFromTheContentAndRiseFromHouseToHouse)
 {
     const auto& houses =
