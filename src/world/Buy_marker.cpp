@@ -50,7 +50,7 @@ void Buy_marker::StartMoneyCheck()
 
 engine::Routine Buy_marker::Check_player_moneys()
 {
-    co_await engine::WaitSeconds(1.0f);
+    co_await engine::WaitSeconds{1.0f};
     for (;;)
     {
         const HousesController* houses =
@@ -59,7 +59,7 @@ engine::Routine Buy_marker::Check_player_moneys()
         buy_yes = Garage_controller::moneys >= price;
         Show(Marker_buy_nomoney, !buy_yes);
         Show(Marker_buy_yes, buy_yes);
-        co_await engine::WaitSeconds(1.0f);
+        co_await engine::WaitSeconds{1.0f};
     }
 }
 
