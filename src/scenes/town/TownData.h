@@ -105,6 +105,8 @@ struct Interior
 {
     Rect rect;
     float floor = 4.0f, height = 3.4f;
+    std::string style = "family"; // how it is furnished: family, studio or dining
+    engine::Color wall{0.97f, 0.92f, 0.82f, 1.0f}, floorColor{0.72f, 0.52f, 0.34f, 1.0f};
 };
 
 struct House

@@ -111,6 +111,7 @@ HudSlots BuildHud(engine::Scene& scene)
     // the car finder waits beside the minimap until the player has walked away from the car
     slots.finderButton =
         ui::CreateRect(*slots.townButtons, "Button_find_car", {0, 1}, {380, -250}, {110, 110});
+    slots.housePanels = Layer(*canvas, "House_panels"); // under the bought-house notice and the fade
     slots.overlays = Layer(*canvas, "Overlays");
 
     // the death panel covers everything and waits hidden: a dark band across the middle behind

@@ -4,6 +4,7 @@
 #include "scenes/town/TownScene.h"
 #include "scenes/wiring/Coins.h"
 #include "scenes/wiring/DrivingHud.h"
+#include "scenes/wiring/Houses.h"
 #include "scenes/wiring/Kit.h"
 #include "scenes/wiring/Locomotion.h"
 #include "scenes/wiring/MissionDisplay.h"
@@ -63,6 +64,7 @@ void WireTown(engine::Scene& scene, const TownBuildReport& town)
     Step("mission display", t, wiring::WireMissionDisplay);
     Step("town controller", t, wiring::WireTownController);
     Step("coins", t, wiring::WireCoins);
+    Step("houses", t, wiring::WireHouses);
     // the prompt display starts up before anything that raises a prompt at the town's start (the
     // mission controller's unfinished-mission prompt): its start-up clears pending requests
     Step("prompts", t, wiring::WirePrompts);

@@ -262,6 +262,9 @@ TEST(TownContent, BrokenFilesAreRefusedWithTheirName)
         {"layout.json",
          [](std::string& s) { s.replace(s.find("\"teleport_spacing\": 22"), 22, "\"teleport_spacing\": 0"); },
          "spacing"},
+        {"places.json",
+         [](std::string& s) { s.replace(s.find("\"style\": \"studio\""), 17, "\"style\": \"attic\""); },
+         "interior style 'attic'"},
     };
     for (const BrokenContent& c : cases)
     {
