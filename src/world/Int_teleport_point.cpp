@@ -2,7 +2,7 @@
 
 #include "core/Game_controller.h"
 #include "garage/Garage_controller.h"
-#include "player/GameControl.h"
+#include "state/Shared.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/kit/ThirdPersonCamera.h"
@@ -22,7 +22,7 @@ void Int_teleport_point::Start()
 
 void Int_teleport_point::OnTriggerEnter(physics::Collider& other)
 {
-    if (!other.gameObject().compareTag("Player") || GameControl::driving) return;
+    if (!other.gameObject().compareTag("Player") || shared::GameControl::driving) return;
     Teleport();
 }
 

@@ -169,17 +169,16 @@ void ReadPlaces(const Node& j, TownData& t)
         house.outPoint = {V3(h.at("out_point")), h.at("out_yaw")};
         house.inPoint = {V3(h.at("in_point")), h.at("in_yaw")};
         house.marker = V3(h.at("marker"));
-        const json& in = h.at("interior");
+        const Node in = h.at("interior");
         house.interior.rect = R(in.at("rect"));
         house.interior.floor = in.at("floor");
         house.interior.height = in.at("height");
-        house.interior.style = in.value("style", house.interior.style);
+        house.interior.style = in.value("style", house.interior.style.c_str());
         if (house.interior.style != "family" && house.interior.style != "studio" &&
             house.interior.style != "dining")
-            throw std::runtime_error("house " + house.id + ": the interior style '" + house.interior.style +
-                                     "' is none of family, studio, dining");
-        if (in.contains("wall")) house.interior.wall = Hex(in.at("wall"));
-        if (in.contains("floor_color")) house.interior.floorColor = Hex(in.at("floor_color"));
+            in.at("style").v.fail("the interior style '" + house.interior.style + "' is none of family, studio, dining");
+        if (in.v.has("wall")) house.interior.wall = Hex(in.at("wall"));
+        if (in.v.has("floor_color")) house.interior.floorColor = Hex(in.at("floor_color"));
         house.insideDoor = V2(h.at("inside_door"));
         house.price = h.at("price");
         t.houses.push_back(house);
