@@ -20,10 +20,9 @@ void Load(benchmark::State& state, bool cache)
 {
     HeadlessApp app("bench-town-load");
     town::TownBuildReport report;
-    engine::Application::RegisterScene(2,
-                                       [&](engine::Scene& s) {
-                                           report = town::BuildTown(s, {true, cache});
-                                       });
+    town::TownOptions options;
+    options.navCache = cache;
+    engine::Application::RegisterScene(2, [&](engine::Scene& s) { report = town::BuildTown(s, options); });
     engine::Application::LoadSceneNow(2); // fills the cache and the content once
     double nav = 0, total = 0, first = 0;
     for (auto _ : state)
