@@ -1,5 +1,5 @@
 // The in-game prompt window: hints and notices reach the player here, a title and a body under a
-// bell. Any part of the game raises prompt N through the process-wide values below; the display
+// bell. Any part of the game raises prompt N through its process-wide values (shared::UIGame_promt); the display
 // takes the request as soon as no prompt is open, rings and opens the window a second later with
 // the texts of that number in the game's language, and closes it 10 s after that.
 #pragma once

@@ -41,7 +41,6 @@ engine::GameObject* WireLights(town::TownParts& t)
 bool WireLocomotion(town::TownParts& t)
 {
     engine::GameObject* lights = WireLights(t);
-    std::vector<ThirdPersonCharacterMain*> movers;
     for (engine::GameObject* character : t.characters())
     {
         auto* c = character->addComponent<ThirdPersonCharacterMain>();
@@ -52,12 +51,9 @@ bool WireLocomotion(town::TownParts& t)
         c->m_GroundCheckDistance = kGroundCheckDistance;
         c->footsSoundActive = true;
         c->Lights_controller = lights;
-        movers.push_back(c);
+        // the kit's input control drives the character it sits on
+        if (auto* input = character->getComponent<kit::PlayerInputControl>()) input->mover = c;
     }
-
-    // The kit's input control drives the character it sits on.
-    for (ThirdPersonCharacterMain* m : movers)
-        if (auto* input = m->gameObject().getComponent<kit::PlayerInputControl>()) input->mover = m;
     return true;
 }
 
