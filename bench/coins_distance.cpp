@@ -5,6 +5,7 @@
 // of reach so every check only measures; "Touring" flies it over the streets so pickups keep
 // turning on and off (and the near ones spin). "FarNoTriggers" takes the trigger colliders away
 // to show how much of the bill is the checks themselves and how much the physics step's.
+#include "BuildPaths.h"
 #include "scenes/pickups/Pickups.h"
 #include "support/HeadlessApp.h"
 #include "world/moneta.h"
@@ -28,7 +29,7 @@ namespace
 std::vector<engine::Vector3> CoinPoints()
 {
     std::vector<engine::Vector3> out;
-    std::ifstream in(KEL_CONTENT_DIR "/town/placements.json");
+    std::ifstream in(KEL_SOURCE_DIR "/content/town/placements.json");
     const auto j = nlohmann::json::parse(in, nullptr, false);
     if (j.is_object() && j.contains("coins"))
         for (const auto& c : j["coins"])

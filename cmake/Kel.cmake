@@ -13,12 +13,10 @@ function(kel_test name)
     cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_BINARY_DIR}/generated)
     # GoogleTest's EXPECT macros expand to an if/else, so `if (x) EXPECT_EQ(...)` reads as ambiguous to GCC
     # (a false positive: the macros guard against it); clang sees through them
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-dangling-else>)
-    target_compile_definitions(${name} PRIVATE KEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                               KEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
     # tests that open windows each get an X display of their own, so they never share focus
     if("window" IN_LIST T_LABELS OR "scenarios" IN_LIST T_LABELS)
         set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/own-display)

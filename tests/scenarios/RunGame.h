@@ -1,6 +1,7 @@
 // Runs the built game as a player or QA would, with a script, and collects what it prints.
 #pragma once
 
+#include "BuildPaths.h"
 #include "support/TestApp.h"
 
 #include <nlohmann/json.hpp>

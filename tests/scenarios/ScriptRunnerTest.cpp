@@ -1,4 +1,5 @@
 // The scenario runner as QA uses it: the built game, a script, a fresh data dir per run.
+#include "BuildPaths.h"
 #include "RunGame.h"
 
 #include "ui/SaveTroubleNotice.h"

@@ -1,6 +1,7 @@
 // A whole drive as a player makes it, in the built game: walk to the car, get in, 200 m along
 // Station Road on the accelerator, stop, and get out again; once with the on-screen controls and
 // once with the keyboard, which presses the same controls.
+#include "BuildPaths.h"
 #include "RunGame.h"
 
 #include <gtest/gtest.h>

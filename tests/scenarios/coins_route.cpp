@@ -3,6 +3,7 @@
 // Road. The car is placed 4.5 m short of each coin and driven through it (a whole drive between
 // them would spend minutes on the road for nothing the coins care about). After every leg the
 // wallet and its saved totals agree, and what changed is one pick-up's worth.
+#include "BuildPaths.h"
 #include "RunGame.h"
 
 #include <gtest/gtest.h>

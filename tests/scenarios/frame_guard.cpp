@@ -3,6 +3,7 @@
 // once froze the picture for minutes on a software rasterizer), then gets out and walks along the
 // station platform. Each frame's result line is timed as it arrives; a normal frame takes well
 // under a second even on a busy machine, a stalled pass takes a minute or more.
+#include "BuildPaths.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // top-right controls included), F11 goes back to the window and into fullscreen again, each
 // time with the picture, the viewport and the screenshots at the window's real size. Each run has
 // a screen of its own (xvfb-run); the pictures are saved next to the build for a person to look at.
+#include "BuildPaths.h"
 #include "RunGame.h"
 
 #include <stb/stb_image.h>

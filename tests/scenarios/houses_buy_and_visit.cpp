@@ -2,6 +2,7 @@
 // house's buy marker, the offer shows its price, the buy button takes the price, saves the house
 // and marks it as the player's; through the front door the player comes out in the room with its
 // light on and the minimap hidden, and back through it stands on the doorstep again.
+#include "BuildPaths.h"
 #include "RunGame.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // minimap with the player's arrow and the station's mark), a jump there with the camera turned up
 // (it stays under the roof), the HUD in the car, the minimap by the garage with the car's mark and
 // a bought house's, and the garage settings with both choices readable.
+#include "BuildPaths.h"
 #include "RunGame.h"
 
 #include <gtest/gtest.h>

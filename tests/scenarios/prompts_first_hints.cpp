@@ -1,6 +1,7 @@
 // The first-time hints as a player meets them in the built game, after the intro: the welcome at
 // the station exit once per saved game, the near-car hint beside the car, and the lost-car watch
 // it starts.
+#include "BuildPaths.h"
 #include "RunGame.h"
 
 #include <gtest/gtest.h>

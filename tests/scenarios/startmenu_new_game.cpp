@@ -1,6 +1,7 @@
 // The start menu in the built game, from the logo on: a first launch on a Ukrainian phone plays a
 // new game through the menu into the town (content/scripts/new_game.txt); a saved game is
 // continued or guarded by the warning; the story reset screen leads back to the menu.
+#include "BuildPaths.h"
 #include "RunGame.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Under a display: the logo and every menu panel in both languages, taken by the scenario runner
 // in a window run of the built game and saved next to the build (startmenu_<lang>_<panel>.png)
 // for a person to look at.
+#include "BuildPaths.h"
 #include "RunGame.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The car finder as a player meets it in the built game: beside the car it is hidden; after a
 // walk of more than 80 m it shows (with the lost-car prompt); pressing it brings the car to
 // 10 to 40 m from the camera, and the horn sounds a second later.
+#include "BuildPaths.h"
 #include "RunGame.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // need nothing beyond the render room and the engine.
 #pragma once
 
+#include "BuildPaths.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Math.h"
 #include "platform/render/Camera.h"

@@ -2,6 +2,7 @@
 // once, every fixed place stands on ground a player can stand on, the car finder always has a
 // point in reach on the streets, traffic can drive everywhere, pedestrians have their mesh, and
 // broken content is refused with a message that names the file.
+#include "BuildPaths.h"
 #include "scenes/town/TownData.h"
 #include "scenes/town/TownGround.h"
 #include "scenes/town/TownMap.h"

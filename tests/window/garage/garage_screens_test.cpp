@@ -1,6 +1,7 @@
 // Under a display: the garage as the player sees it, each screen in Russian and English, the
 // tuning screen on every tab, and the settings at low and high quality, saved as PNG under the
 // build folder (garage_shots/). The checks look where the display car and the panels must be.
+#include "BuildPaths.h"
 #include "support/WindowShots.h"
 
 #include "state/SavedKeys.h"

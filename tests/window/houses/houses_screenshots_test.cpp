@@ -2,6 +2,7 @@
 // The offer of the first house for sale (English), the shortfall at the second (Russian), and the
 // rooms of a studio, a dining room and the family home, each entered through its front door, are
 // saved next to the build (houses_<name>.png) for a person to look at.
+#include "BuildPaths.h"
 #include "scenarios/RunGame.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Under a display: the built game in a window, the man walking along the station platform, taken
 // by the scenario runner mid-stride and saved next to the build (locomotion_walk.png) for a
 // person to look at.
+#include "BuildPaths.h"
 #include "scenarios/RunGame.h"
 
 #include <gtest/gtest.h>
