@@ -5,6 +5,7 @@
 
 #include "missions/Mission_controller.h"
 #include "missions/mission_start_trigger.h"
+#include "world/Rigidbody_Joint_forDoors.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -42,6 +43,10 @@ bool WireMissions(town::TownParts& t)
     controller->promt_triggers = prompts;
     controller->first_garage_door_1 = door1;
     controller->first_garage_door_2 = door2;
+    // the first garage's doors swing open for the car; the controller lets people push them too
+    // once the intro is over
+    for (engine::GameObject* door : {door1, door2})
+        door->addComponent<Rigidbody_Joint_forDoors>()->vehicle_s = true;
     // Missions: the story missions' templates, by number (0 the intro), join here as they are made;
     // until then a start zone stays dark and the intro stops before its mission.
 

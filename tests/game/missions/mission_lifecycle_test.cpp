@@ -14,6 +14,7 @@
 #include "scenes/templates/Templates.h"
 #include "state/SavedKeys.h"
 #include "ui/UIGame_promt.h"
+#include "world/Rigidbody_Joint_forDoors.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/engine/Application.h"
@@ -120,6 +121,13 @@ protected:
     }
     static Vector3 zone(const char* name) { return named(name)->transform().position(); }
     static int savedInt(const char* key) { return PlayerPrefs::HasKey(key) ? PlayerPrefs::GetInt(key) : -1; }
+    static bool peopleMayPushTheFirstGarageDoors()
+    {
+        bool both = true;
+        for (const char* name : {"first_garage_door_1", "first_garage_door_2"})
+            both &= named(name)->getComponent<Rigidbody_Joint_forDoors>()->humans_s;
+        return both;
+    }
     static bool animatorBool(const char* parameter)
     {
         auto* animator = player()->getComponent<anim::Animator>();
@@ -161,6 +169,7 @@ TEST_P(Intro, CountsZeroOneTwoThreeAndOpensTheTownAtTheEnd)
     EXPECT_FALSE(PlayerPrefs::HasKey(keys::train_intro)) << "the train introduces itself again";
     EXPECT_EQ(cutscenes->started, c.first);
     EXPECT_FALSE(shown("promt_triggers"));
+    EXPECT_FALSE(peopleMayPushTheFirstGarageDoors());
     EXPECT_FALSE(Mission_controller::MissionActive);
 
     mc.End_cutscene(); // the first cutscene is over
@@ -195,6 +204,7 @@ TEST_P(Intro, CountsZeroOneTwoThreeAndOpensTheTownAtTheEnd)
     EXPECT_EQ(savedInt(keys::moneys_save), 600);
     EXPECT_TRUE(shown("MissionCompletePanel"));
     EXPECT_TRUE(shown("promt_triggers"));
+    EXPECT_TRUE(peopleMayPushTheFirstGarageDoors());
     EXPECT_TRUE(animatorBool("MissionCompleteCJ"));
     app->seconds(0.6f);
     EXPECT_FALSE(animatorBool("MissionCompleteCJ")) << "the mission-complete pose lasts half a second";
