@@ -21,6 +21,7 @@
 #include "platform/render/PostProcess.h"
 #include "platform/render/Texture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -47,6 +48,43 @@ std::string Numbered(const char* pattern, int n)
     char buf[64];
     std::snprintf(buf, sizeof buf, pattern, n);
     return buf;
+}
+
+// A mission start zone's marker, "Mission_marker" (hidden until the zone's mission can start): a
+// glowing gold ring on the ground the zone's width across, and a gold flag floating at head
+// height over its middle, both seen from down the street.
+void MissionMarker(TownContext& c, engine::GameObject& zone, const Zone& z)
+{
+    auto* marker = c.scene.createObject("Mission_marker", &zone.transform());
+    // the zones stand with their middle at hip height over the floor they lie on
+    marker->transform().setLocalPosition({0, -0.85f, 0});
+    const Color gold{1.0f, 0.72f, 0.15f, 1};
+    const float outer = std::max(0.9f, std::min(z.size.x, z.size.z) * 0.5f), inner = outer - 0.22f;
+    auto ring = std::make_shared<render::Mesh>();
+    constexpr int kSegments = 40;
+    for (int k = 0; k < kSegments; ++k)
+    {
+        const float a0 = 6.2831853f * static_cast<float>(k) / kSegments;
+        const float a1 = 6.2831853f * static_cast<float>(k + 1) / kSegments;
+        const Vector3 d0(std::sin(a0), 0, std::cos(a0)), d1(std::sin(a1), 0, std::cos(a1));
+        const Vector3 o0 = d0 * outer, o1 = d1 * outer, i0 = d0 * inner, i1 = d1 * inner;
+        AddQuad(*ring, i0, o0, o1, i1, gold, {0, -1, 0});
+        // a low band round the outside, so the ring shows over a kerb or a rug
+        AddQuad(*ring, o0 - Vector3(0, 0.05f, 0), o1 - Vector3(0, 0.05f, 0), o1 + Vector3(0, 0.08f, 0),
+                o0 + Vector3(0, 0.08f, 0), gold, {0, 0, 0});
+    }
+    ring->markChanged();
+    marker->addComponent<render::MeshRenderer>(ring, c.looks.get("glow"))->setCastShadows(false);
+
+    auto* flag = c.scene.createObject("Mission_flag", &marker->transform());
+    flag->transform().setLocalPosition({0, 2.4f, 0});
+    auto mesh = std::make_shared<render::Mesh>();
+    mesh->append(*render::Mesh::Box({0.08f, 1.3f, 0.08f}, {0.95f, 0.95f, 0.92f, 1}));
+    mesh->append(*render::Mesh::Box({0.06f, 0.5f, 0.75f}, gold),
+                 engine::TRS(Vector3(0, 0.38f, 0.41f), engine::Euler(0, 0, 0), Vector3(1)));
+    mesh->markChanged();
+    flag->addComponent<render::MeshRenderer>(mesh, c.looks.get("plain"))->setCastShadows(false);
+    marker->setActive(false);
 }
 } // namespace
 
@@ -151,6 +189,13 @@ void BuildPlacements(TownContext& c)
             for (float z : {-2.0f, -0.6f, 0.8f})
                 AddQuad(m, {-2.6f, 0.2f, z}, {2.6f, 0.2f, z}, {2.6f, 0.2f, z + 0.9f}, {-2.6f, 0.2f, z + 0.9f},
                         w, in);
+        else if (sign == 3) // a mission: a flag on its pole
+        {
+            AddQuad(m, {-2.2f, 0.2f, -3.0f}, {-1.4f, 0.2f, -3.0f}, {-1.4f, 0.2f, 3.0f}, {-2.2f, 0.2f, 3.0f},
+                    w, in);
+            AddQuad(m, {-1.4f, 0.2f, 0.4f}, {2.6f, 0.2f, 1.0f}, {2.6f, 0.2f, 3.0f}, {-1.4f, 0.2f, 3.0f}, w,
+                    in);
+        }
         else // the station: two rails
             for (float x : {-1.6f, 1.1f})
                 AddQuad(m, {x, 0.2f, -2.8f}, {x + 0.6f, 0.2f, -2.8f}, {x + 0.6f, 0.2f, 2.8f}, {x, 0.2f, 2.8f},
@@ -263,7 +308,15 @@ void BuildPlacements(TownContext& c)
     for (const Zone& z : t.promptZones)
         TriggerBox(c.object(z.name, prompts, {z.position, 0}), z.size);
     for (const Zone& z : t.missionZones)
-        TriggerBox(c.object(z.name, "Mission_zones", {z.position, 0}), z.size);
+    {
+        engine::GameObject* zone = c.object(z.name, "Mission_zones", {z.position, 0});
+        TriggerBox(zone, z.size);
+        MissionMarker(c, *zone, z);
+        // on the minimap: a gold badge with a white flag, where the zone lies
+        engine::GameObject* icon = badge(Numbered("Minimap_mission_icon_%d", z.value),
+                                         {z.position.x, z.position.z}, {0.95f, 0.62f, 0.1f, 1}, 3);
+        icon->setActive(false);
+    }
 
     // the shore: the player hears the sea while inside this zone
     const Rect& sea = t.seaZone;

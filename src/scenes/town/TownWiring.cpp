@@ -8,6 +8,7 @@
 #include "scenes/wiring/Kit.h"
 #include "scenes/wiring/Locomotion.h"
 #include "scenes/wiring/MissionDisplay.h"
+#include "scenes/wiring/Missions.h"
 #include "scenes/wiring/PlayerAndCar.h"
 #include "scenes/wiring/Prompts.h"
 #include "scenes/wiring/TownController.h"
@@ -68,6 +69,7 @@ void WireTown(engine::Scene& scene, const TownBuildReport& town)
     // the prompt display starts up before anything that raises a prompt at the town's start (the
     // mission controller's unfinished-mission prompt): its start-up clears pending requests
     Step("prompts", t, wiring::WirePrompts);
+    Step("missions", t, wiring::WireMissions);
 }
 
 } // namespace town
