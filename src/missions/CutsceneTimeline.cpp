@@ -64,6 +64,10 @@ void CutsceneTimeline::OnEnable()
 
 void CutsceneTimeline::OnDisable()
 {
+    // switched off before its own hide (skipped, or another cutscene took over): its subtitle goes
+    // with it rather than hang over the game
+    if (engine::Component* m = subtitles_.get()) m->CallBound("HideMonolog", {}, gameObject().name().c_str());
+    subtitles_ = nullptr;
     for (auto& r : hidden_)
         if (render::MeshRenderer* m = r.get()) m->setEnabled(true);
     hidden_.clear();
@@ -143,7 +147,11 @@ void CutsceneTimeline::Fire(const Event& e)
         return;
     case Kind::Call:
         if (engine::Component* c = e.target.get())
+        {
+            if (e.operation == "ShowMonolog") subtitles_ = e.target;
+            if (e.operation == "HideMonolog") subtitles_ = nullptr;
             c->CallBound(e.operation, e.argument, gameObject().name().c_str());
+        }
         else
             engine::Debug::LogWarning("cutscene " + gameObject().name() + ": nobody takes " + e.operation);
         return;

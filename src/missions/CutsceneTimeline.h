@@ -102,4 +102,5 @@ private:
     std::vector<Move> moves_;
     std::vector<engine::Ref<render::MeshRenderer>> hidden_; // the player's renderers switched off
     std::vector<engine::Ref<render::Camera>> borrowed_;     // the town's cameras switched on
+    engine::Ref<engine::Component> subtitles_;              // the typer showing this cutscene's line
 };

@@ -4,8 +4,11 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Utf8.h"
+
+#include <algorithm>
 
 // The process-wide values of MonologManager are defined and registered with the others in state/Shared.cpp.
 
@@ -85,9 +88,16 @@ void MonologManager::HideMonolog()
 engine::Routine MonologManager::PlayText()
 {
     const std::u32string line = ui::Utf8Decode(story); // typed a letter at a time, never half a letter
-    for (char32_t c : line)
+    const double begun = engine::Time::timeAsDouble();
+    size_t typed = 0;
+    while (typed < line.size())
     {
-        if (ui::Text* t = txt.get()) t->text += ui::Utf8Encode(c);
-        co_await engine::WaitSeconds(speed_text);
+        // every letter whose moment has come, so that a slow frame rate does not stretch the line
+        // beyond its length × speed_text: at 60 frames a second that is one letter a wait
+        const double due = speed_text > 0.0f ? (engine::Time::timeAsDouble() - begun) / speed_text : line.size();
+        const size_t upTo = std::min(line.size(), std::max(typed + 1, static_cast<size_t>(due + 1e-6) + 1));
+        for (; typed < upTo; ++typed)
+            if (ui::Text* t = txt.get()) t->text += ui::Utf8Encode(line[typed]);
+        if (typed < line.size()) co_await engine::WaitSeconds(speed_text);
     }
 }
