@@ -1,5 +1,6 @@
 #include "missions/CutsceneManager.h"
 
+#include "missions/CutsceneTimeline.h"
 #include "missions/Mission_controller.h"
 #include "missions/mission_ui_controller.h"
 #include "state/SavedKeys.h"
@@ -97,7 +98,8 @@ void CutsceneManager::StartCutscene(std::string cutsceneKey)
     if (JoystickMovement)
     {
         // let go first, so the character stops instead of walking on through the cutscene
-        if (auto* stick = JoystickMovement->getComponentInChildren<joystick::Joystick>(true)) stick->release();
+        if (auto* stick = JoystickMovement->getComponentInChildren<joystick::Joystick>(true))
+            stick->release();
         JoystickMovement->setActive(false);
     }
     Mission_controller::end_cutscene = false;
@@ -234,6 +236,8 @@ void CutsceneManager::UpdateSkip(float dt)
         skip_timer = 0.0f;
         skip_armed_ = false;
         engine::SetActive(skip_hint, false);
+        // a death scene skipped before it has said so still ends in the rebirth
+        if (auto* timeline = activeCutscene->getComponent<CutsceneTimeline>()) timeline->ReportTheRest(*this);
         EndCutsceneBlackOutDisplay(); // from here on exactly as if the cutscene had come to its end
     }
 }

@@ -37,19 +37,19 @@ public:
     static constexpr float kSkipHold = 1.0f;    // seconds a finger is held down to skip a cutscene
 
     // ---- scene objects, wired by the scene ---------------------------------------------------
-    GameObjectRef GameUI;                // the heads-up display; its canvas is off during a cutscene
-    GameObjectRef MissionsUIController;  // carries the mission display
-    GameObjectRef MissionController;     // carries the mission controller
-    GameObjectRef blackout_image;        // the full-screen black image of the fades
-    GameObjectRef JoystickMovement;      // the on-screen movement joystick
-    GameObjectRef skip_hint;             // "hold to skip" with its filling bar, shown while a finger is held
+    GameObjectRef GameUI;               // the heads-up display; its canvas is off during a cutscene
+    GameObjectRef MissionsUIController; // carries the mission display
+    GameObjectRef MissionController;    // carries the mission controller
+    GameObjectRef blackout_image;       // the full-screen black image of the fades
+    GameObjectRef JoystickMovement;     // the on-screen movement joystick
+    GameObjectRef skip_hint;            // "hold to skip" with its filling bar, shown while a finger is held
 
     // ---- state -------------------------------------------------------------------------------
-    bool BlackOutDisplay_action = false; // fade to black running
-    bool BlackInDisplay_action = false;  // fade from black running
-    bool PlayerDeath = false;            // the playing cutscene has reported the player's death
-    float blackout_timer = 0.0f;         // seconds since the running fade began
-    float blackout_a = 0.0f;             // the black image's alpha
+    bool BlackOutDisplay_action = false;   // fade to black running
+    bool BlackInDisplay_action = false;    // fade from black running
+    bool PlayerDeath = false;              // the playing cutscene has reported the player's death
+    float blackout_timer = 0.0f;           // seconds since the running fade began
+    float blackout_a = 0.0f;               // the black image's alpha
     std::vector<CutsceneStruct> cutscenes; // the database's content, in the scene's order
     float skip_timer = 0.0f;               // how long the skipping finger has been held
 

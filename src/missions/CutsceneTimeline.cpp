@@ -121,7 +121,8 @@ void CutsceneTimeline::Fire(const Event& e)
             const Vector3 d = e.to - from;
             if (std::abs(d.x) + std::abs(d.z) > 1e-3f) Face(*o, std::atan2(d.x, d.z) * engine::kRad2Deg);
             // a new walk of the same actor takes over from the old one where it stands
-            moves_.erase(std::remove_if(moves_.begin(), moves_.end(), [&](const Move& m) { return m.actor == e.actor; }),
+            moves_.erase(std::remove_if(moves_.begin(), moves_.end(),
+                                        [&](const Move& m) { return m.actor == e.actor; }),
                          moves_.end());
             moves_.push_back({e.actor, from, e.to, e.at, e.seconds, e.value});
             if (anim::Animator* anim = AnimatorOf(actors[e.actor].object)) anim->SetFloat("Forward", e.value);
@@ -136,10 +137,12 @@ void CutsceneTimeline::Fire(const Event& e)
         if (o) Face(*o, e.yaw);
         return;
     case Kind::Bool:
-        if (anim::Animator* anim = hasActor ? AnimatorOf(actors[e.actor].object) : nullptr) anim->SetBool(e.name, e.flag);
+        if (anim::Animator* anim = hasActor ? AnimatorOf(actors[e.actor].object) : nullptr)
+            anim->SetBool(e.name, e.flag);
         return;
     case Kind::Float:
-        if (anim::Animator* anim = hasActor ? AnimatorOf(actors[e.actor].object) : nullptr) anim->SetFloat(e.name, e.value);
+        if (anim::Animator* anim = hasActor ? AnimatorOf(actors[e.actor].object) : nullptr)
+            anim->SetFloat(e.name, e.value);
         return;
     case Kind::Show:
     case Kind::Hide:
@@ -155,6 +158,16 @@ void CutsceneTimeline::Fire(const Event& e)
         else
             engine::Debug::LogWarning("cutscene " + gameObject().name() + ": nobody takes " + e.operation);
         return;
+    }
+}
+
+void CutsceneTimeline::ReportTheRest(const engine::Component& player)
+{
+    for (; next_ < events.size(); ++next_)
+    {
+        const Event& e = events[next_];
+        if (e.kind == Kind::Call && e.target.get() == &player && e.operation != "EndCutsceneBlackOutDisplay")
+            Fire(e);
     }
 }
 

@@ -75,10 +75,13 @@ public:
     engine::Ref<render::Camera> camera; // the cutscene's own camera, a child of its root
     std::vector<Shot> shots;            // in time order
     std::vector<Actor> actors;
-    std::vector<Event> events;                   // in time order; same-time events in list order
+    std::vector<Event> events;                    // in time order; same-time events in list order
     engine::Ref<engine::GameObject> hiddenPlayer; // the character in play, unseen while its double acts
 
     float time() const { return time_; }
+    // A skip: what the rest of the cutscene would still have reported to the cutscene player
+    // (the death) is reported now; its pictures and lines are left out.
+    void ReportTheRest(const engine::Component& player);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -24,7 +24,8 @@ void Fill(std::map<std::string, std::string>& base, const std::vector<Record>& l
     {
         if (base.count(r.MonologKey))
         {
-            engine::Debug::LogError(std::string("monologues: the key \"") + r.MonologKey + "\" is listed twice; the lines after it are not in " + name);
+            engine::Debug::LogError(std::string("monologues: the key \"") + r.MonologKey +
+                                    "\" is listed twice; the lines after it are not in " + name);
             break;
         }
         base.emplace(r.MonologKey, r.*field);
@@ -94,7 +95,8 @@ engine::Routine MonologManager::PlayText()
     {
         // every letter whose moment has come, so that a slow frame rate does not stretch the line
         // beyond its length × speed_text: at 60 frames a second that is one letter a wait
-        const double due = speed_text > 0.0f ? (engine::Time::timeAsDouble() - begun) / speed_text : line.size();
+        const double due =
+            speed_text > 0.0f ? (engine::Time::timeAsDouble() - begun) / speed_text : line.size();
         const size_t upTo = std::min(line.size(), std::max(typed + 1, static_cast<size_t>(due + 1e-6) + 1));
         for (; typed < upTo; ++typed)
             if (ui::Text* t = txt.get()) t->text += ui::Utf8Encode(line[typed]);

@@ -38,7 +38,8 @@ TEST(StoryCutscenesScript, PlaysByKeyEndsBringsTheGameBackAndSkipsOnAHeldKey)
     ASSERT_EQ(dumps.size(), 4u) << run.out;
     EXPECT_NE(dumps[0]["text"].get<std::string>().find("Ну вот я и приехал."), std::string::npos) << dumps[0];
     EXPECT_FALSE(dumps[2]["active"].get<bool>()) << "the subtitles are hidden after the cutscene";
-    EXPECT_NE(dumps[3]["text"].get<std::string>().find("Taras: Ah, there you are"), std::string::npos) << dumps[3];
+    EXPECT_NE(dumps[3]["text"].get<std::string>().find("Taras: Ah, there you are"), std::string::npos)
+        << dumps[3];
 }
 
 TEST(StoryCutscenesScreenshots, ThreeMomentsWithSubtitlesInBothLanguages)
@@ -61,24 +62,35 @@ TEST(StoryCutscenesScreenshots, ThreeMomentsWithSubtitlesInBothLanguages)
                                "wait 1\n"
                                "call CutsceneManager CutsceneManager StartCutscene Cut_scene_01M\n"
                                "wait 12.2\n"
-                               "screenshot " + stem + "arrival_ru.png\n"
+                               "screenshot " +
+                               stem +
+                               "arrival_ru.png\n"
                                "setpref float language 0\n"
                                "wait 5.8\n"
-                               "screenshot " + stem + "arrival_en.png\n"
+                               "screenshot " +
+                               stem +
+                               "arrival_en.png\n"
                                "setpref float language 1\n"
                                "call CutsceneManager CutsceneManager StartCutscene Cut_scene_06M_mission_01\n"
                                "wait 5.7\n"
-                               "screenshot " + stem + "taras_ru.png\n"
+                               "screenshot " +
+                               stem +
+                               "taras_ru.png\n"
                                "setpref float language 0\n"
                                "wait 14.8\n"
-                               "screenshot " + stem + "taras_en.png\n"
+                               "screenshot " +
+                               stem +
+                               "taras_en.png\n"
                                "setpref float language 1\n"
                                "call CutsceneManager CutsceneManager StartCutscene Cut_scene_03\xD0\x9CW\n"
                                "wait 15.9\n"
-                               "screenshot " + stem + "bus_stop_ru.png\n"
+                               "screenshot " +
+                               stem +
+                               "bus_stop_ru.png\n"
                                "setpref float language 0\n"
                                "wait 5.1\n"
-                               "screenshot " + stem + "bus_stop_en.png\n";
+                               "screenshot " +
+                               stem + "bus_stop_en.png\n";
     const auto run = scenarios::RunScript(script, {"--seed", "1", "--window", "1280x720"}, {}, false);
     ASSERT_EQ(run.status, 0) << run.out;
     for (const auto& l : run.lines)

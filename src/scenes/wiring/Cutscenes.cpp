@@ -115,7 +115,8 @@ engine::Template ActorTemplate(const Context& c, const JsonValue& v)
     if (kind == "woman") return templates::WomanTemplate();
     if (kind == "bus") return templates::BusTemplate(1);
     if (kind == "train") return templates::TrainTemplate();
-    if (kind == "car") return templates::TrafficCarTemplate(templates::TrafficShape::Hatchback, {0.8f, 0.1f, 0.1f, 1});
+    if (kind == "car")
+        return templates::TrafficCarTemplate(templates::TrafficShape::Hatchback, {0.8f, 0.1f, 0.1f, 1});
     if (kind.rfind("pedestrian:", 0) == 0)
     {
         const std::string look = kind.substr(11);
@@ -186,7 +187,8 @@ void ReadEvents(const Context& c, const JsonValue& list, CutsceneTimeline& timel
             if (it == actors.end()) id.fail("no actor '" + id.string() + "' in this cutscene");
             e.actor = it->second;
         };
-        auto call = [&](const engine::Ref<engine::Component>& target, std::string operation, std::string argument)
+        auto call =
+            [&](const engine::Ref<engine::Component>& target, std::string operation, std::string argument)
         {
             e.kind = K::Call;
             e.target = target;
@@ -276,8 +278,8 @@ CutsceneStruct BuildCutscene(const Context& c, const JsonValue& v, engine::GameO
                 actor.yaw = a.numberOr("yaw", 0.0f);
                 actor.visible = !a.has("visible") || a.at("visible").boolean();
                 engine::Template make = ActorTemplate(c, a.at("template"));
-                engine::GameObject* o =
-                    c.scene.instantiate(make, actor.position, engine::Euler(0.0f, actor.yaw, 0.0f), &root->transform());
+                engine::GameObject* o = c.scene.instantiate(
+                    make, actor.position, engine::Euler(0.0f, actor.yaw, 0.0f), &root->transform());
                 o->setName("Actor_" + actor.id);
                 o->setTag("Untagged");
                 KeepOnlyTheLook(c.scene, *o);
@@ -287,10 +289,12 @@ CutsceneStruct BuildCutscene(const Context& c, const JsonValue& v, engine::GameO
             }
         ReadShots(c, v.at("shots"), *timeline);
         ReadEvents(c, v.at("events"), *timeline, ids);
-        const bool ends = std::any_of(timeline->events.begin(), timeline->events.end(), [](const auto& e)
-                                      { return e.operation == "EndCutsceneBlackOutDisplay"; });
+        const bool ends =
+            std::any_of(timeline->events.begin(), timeline->events.end(),
+                        [](const auto& e) { return e.operation == "EndCutsceneBlackOutDisplay"; });
         if (!ends)
-            engine::Debug::LogWarning("cutscenes: \"" + key + "\" never ends by itself; only a skip closes it");
+            engine::Debug::LogWarning("cutscenes: \"" + key +
+                                      "\" never ends by itself; only a skip closes it");
     }
     catch (...)
     {
@@ -311,8 +315,9 @@ void FillMonologPanel(engine::GameObject& panel, MonologManager& m)
     band->raycastTarget = false;
     for (int i = 0; i < 2; ++i)
     {
-        ui::Text* t = ui::CreateText(panel, i == 0 ? "MonologText" : "MonologTextEN", "", {0.5f, 0.5f}, {0, 0},
-                                     {1420, 180}, 46, ui::Align::MiddleCenter, {1.0f, 0.98f, 0.92f, 1});
+        ui::Text* t =
+            ui::CreateText(panel, i == 0 ? "MonologText" : "MonologTextEN", "", {0.5f, 0.5f}, {0, 0},
+                           {1420, 180}, 46, ui::Align::MiddleCenter, {1.0f, 0.98f, 0.92f, 1});
         t->shadow = true;
         t->bestFit = true;
         t->minSize = 28.0f;
@@ -387,7 +392,8 @@ bool WireCutscenes(town::TownParts& t)
     if (!holder || !missions || !t.hud.cutsceneCanvas || !t.hud.monologPanel || !t.hud.blackoutImage ||
         !t.hud.skipHint || !t.hud.missionsUi || !t.hud.joystickArea)
     {
-        if (!t.hud.cutsceneCanvas) engine::Debug::LogError("town: the cutscenes need the HUD's 'Cutscene_UI'");
+        if (!t.hud.cutsceneCanvas)
+            engine::Debug::LogError("town: the cutscenes need the HUD's 'Cutscene_UI'");
         return false;
     }
 
@@ -397,7 +403,9 @@ bool WireCutscenes(town::TownParts& t)
     FillMonologPanel(*t.hud.monologPanel, *monologs);
     std::string error;
     bool ok = LoadMonologLines(MonologPath(), *monologs, error);
-    if (!ok) engine::Debug::LogError("cutscenes: the monologue lines cannot be used, the subtitles stay empty: " + error);
+    if (!ok)
+        engine::Debug::LogError("cutscenes: the monologue lines cannot be used, the subtitles stay empty: " +
+                                error);
 
     auto* black = t.hud.blackoutImage->addComponent<ui::Image>();
     black->color = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -425,7 +433,8 @@ bool WireCutscenes(town::TownParts& t)
             }
             catch (const engine::JsonError& e)
             {
-                engine::Debug::LogError(std::string("cutscenes: a cutscene cannot be used and is left out: ") + e.what());
+                engine::Debug::LogError(
+                    std::string("cutscenes: a cutscene cannot be used and is left out: ") + e.what());
                 ok = false;
             }
     }

@@ -47,11 +47,18 @@ public:
     }
 };
 
-const std::vector<std::string> kStory = {
-    "Cut_scene_01M", "Cut_scene_01W", "Cut_scene_02M", "Cut_scene_02W",
-    "Cut_scene_03\xD0\x9CW", "Cut_scene_04\xD0\x9CW_IntroComplete", "Cut_scene_05M_mission_01",
-    "Cut_scene_05W_mission_01", "Cut_scene_06M_mission_01", "Cut_scene_06W_mission_01",
-    "Cut_scene_07\xD0\x9CW_mission_01Complete", "Cut_scene_Death"};
+const std::vector<std::string> kStory = {"Cut_scene_01M",
+                                         "Cut_scene_01W",
+                                         "Cut_scene_02M",
+                                         "Cut_scene_02W",
+                                         "Cut_scene_03\xD0\x9CW",
+                                         "Cut_scene_04\xD0\x9CW_IntroComplete",
+                                         "Cut_scene_05M_mission_01",
+                                         "Cut_scene_05W_mission_01",
+                                         "Cut_scene_06M_mission_01",
+                                         "Cut_scene_06W_mission_01",
+                                         "Cut_scene_07\xD0\x9CW_mission_01Complete",
+                                         "Cut_scene_Death"};
 
 class StoryCutscenes : public ::testing::Test
 {
@@ -128,7 +135,8 @@ TEST_F(StoryCutscenes, AnArrivalPlaysThroughWithBodilessDoublesAndReportsItsEnd)
     ASSERT_NE(cutscene, nullptr);
     m->StartCutscene("Cut_scene_01M");
     app->frames(2);
-    for (GameObject* actor : {cutscene->findDescendant("Actor_hero"), cutscene->findDescendant("Actor_train")})
+    for (GameObject* actor :
+         {cutscene->findDescendant("Actor_hero"), cutscene->findDescendant("Actor_train")})
     {
         ASSERT_NE(actor, nullptr);
         EXPECT_TRUE(actor->getComponentsInChildren<physics::Collider>(true).empty()) << actor->name();
@@ -197,8 +205,7 @@ TEST(StoryCutscenesContent, ABrokenEntryIsNamedWithItsKeyAndLeftOutAndTheOthersS
         fs::create_directory_symlink(fs::absolute(real / room), fs::path(dir) / room);
     fs::create_directories(fs::path(dir) / "cutscenes");
     fs::copy_file(real / "cutscenes" / "monologs.json", fs::path(dir) / "cutscenes" / "monologs.json");
-    std::ofstream(fs::path(dir) / "cutscenes" / "cutscenes.json")
-        << R"({"cutscenes": [
+    std::ofstream(fs::path(dir) / "cutscenes" / "cutscenes.json") << R"({"cutscenes": [
   {"key": "Cut_scene_01M", "actors": [{"id": "hero", "template": "dragon", "at": [0, 0, 0]}], "shots": [], "events": []},
   {"key": "Cut_scene_02M", "shots": [{"at": 0, "from": {"place": "nowhere"}, "look": [0, 0, 0]}], "events": []},
   {"key": "Cut_scene_Death", "shots": [{"at": 0, "camera": "CutSceneDeathCamera_1"}],
@@ -208,8 +215,10 @@ TEST(StoryCutscenesContent, ABrokenEntryIsNamedWithItsKeyAndLeftOutAndTheOthersS
     {
         testing_support::WiredTown app("cutscene-content");
         unsetenv("KELMIRAD_CONTENT");
-        EXPECT_TRUE(engine::Debug::Contains("cutscenes.json: cutscenes[0].actors[0].template: no such actor: 'dragon'"));
-        EXPECT_TRUE(engine::Debug::Contains("cutscenes.json: cutscenes[1].shots[0].from.place: the town has no place 'nowhere'"));
+        EXPECT_TRUE(engine::Debug::Contains(
+            "cutscenes.json: cutscenes[0].actors[0].template: no such actor: 'dragon'"));
+        EXPECT_TRUE(engine::Debug::Contains(
+            "cutscenes.json: cutscenes[1].shots[0].from.place: the town has no place 'nowhere'"));
         EXPECT_TRUE(engine::Debug::Contains("town: cutscenes and monologues not wired"));
         EXPECT_EQ(CutsceneManager::cutsceneDataBase.size(), 1u);
         EXPECT_EQ(CutsceneManager::cutsceneDataBase.count("Cut_scene_Death"), 1u);

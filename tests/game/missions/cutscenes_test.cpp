@@ -3,6 +3,7 @@
 // back right after, the report to the mission controller (a stand-in that records what it hears),
 // the death path, the hold-to-skip; and the one-shot black fade of blackout_display.
 #include "missions/CutsceneManager.h"
+#include "missions/CutsceneTimeline.h"
 #include "missions/Mission_controller.h"
 #include "missions/blackout_display.h"
 #include "missions/mission_ui_controller.h"
@@ -43,7 +44,8 @@ public:
     void Awake() override
     {
         for (const char* op : {"End_cutscene", "End_mission_failed"})
-            Expose(op, [this, op]
+            Expose(op,
+                   [this, op]
                    {
                        calls.push_back(op);
                        if (then) then(op);
@@ -81,7 +83,8 @@ protected:
                 stick = joystick::CreateJoystick(*stickArea, "Joystick", {520, 520}, 270);
                 GameObject* overlay = ui::CreateCanvas(s, "Cutscene_UI", 5, 0.5f);
                 black = &ui::CreatePanel(*overlay, "blackout_image", {0.5f, 0.5f}, {0, 0}, {4000, 3000},
-                                         {0, 0, 0, 1}, 0)->gameObject();
+                                         {0, 0, 0, 1}, 0)
+                             ->gameObject();
                 GameObject* holder = s.createObject("Mission_controller");
                 if (withMissions) missions = holder->addComponent<MissionRecorder>();
                 std::vector<GameObject*> objects;
@@ -286,6 +289,24 @@ TEST_F(Cutscenes, HoldingAFingerOrSpaceSkipsToTheClosingFadeButNotAHoldFromBefor
     app->seconds(1.3f);
     EXPECT_EQ(Calls(), std::vector<std::string>{"End_cutscene"}) << "reported as if it had ended";
     EXPECT_TRUE(HudOn());
+}
+
+TEST_F(Cutscenes, ASkippedDeathSceneStillReportsTheDeath)
+{
+    start();
+    auto* timeline = death->addComponent<CutsceneTimeline>();
+    CutsceneTimeline::Event report;
+    report.at = 50.0f; // long after the skip
+    report.target = m;
+    report.operation = "Death_event";
+    timeline->events.push_back(report);
+    m->StartCutscene("Cut_scene_Death");
+    app->frames(2);
+    ui::Input::injectKey(ui::Key::Space, true);
+    app->seconds(1.1f);
+    ui::Input::injectKey(ui::Key::Space, false);
+    app->seconds(1.3f);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"End_mission_failed"});
 }
 
 TEST(BlackoutDisplay, FadesItsImageOutFromItsCreationAndGoesAfterTwoSeconds)

@@ -47,10 +47,15 @@ protected:
                 m->MonologText = ru;
                 m->MonologTextEN = en;
                 m->speed_text = 0.1f;
-                m->monologs = {{"hello", "Привет"}, {"ru_only", "Только по-русски"}, {"empty", ""},
+                m->monologs = {{"hello", "Привет"},
+                               {"ru_only", "Только по-русски"},
+                               {"empty", ""},
                                {"long", "абвгдежзик"}};
-                m->monologsEN = {{"hello", "Hi there"}, {"en_only", "English only"}, {"empty", ""},
-                                 {"long", "ABCDEFGHIJ"}, {"other", "0123456789"}};
+                m->monologsEN = {{"hello", "Hi there"},
+                                 {"en_only", "English only"},
+                                 {"empty", ""},
+                                 {"long", "ABCDEFGHIJ"},
+                                 {"other", "0123456789"}};
                 s.endBatch();
             },
             "monologs");
