@@ -127,6 +127,13 @@ HudSlots BuildHud(engine::Scene& scene)
     slots.deathText->shadow = true;
     death->gameObject().setActive(false);
     slots.deathPanel = &death->gameObject();
+
+    // the cutscenes' canvas: over the HUD, under the garage's screens
+    engine::GameObject* cutscene = ui::CreateCanvas(scene, "Cutscene_UI", 5, 0.5f);
+    slots.cutsceneCanvas = cutscene;
+    slots.monologPanel = ui::CreateRect(*cutscene, "MonologPanel", {0.5f, 0}, {0, 70}, {1500, 210});
+    slots.skipHint = ui::CreateRect(*cutscene, "Skip_hint", {1, 0}, {-250, 40}, {440, 70});
+    slots.blackoutImage = Layer(*cutscene, "blackout_image");
     return slots;
 }
 

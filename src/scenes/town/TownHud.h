@@ -48,6 +48,12 @@ struct HudSlots
     engine::GameObject* overlays = nullptr;     // "Overlays": the part-found panel, the black fade
     engine::GameObject* deathPanel = nullptr;   // "UI_death_panel", hidden, over everything
     ui::Text* deathText = nullptr;              // "text_death" on it, worded by the garage
+    // The cutscenes' own canvas, "Cutscene_UI", drawn over the HUD (which is off while one plays):
+    // the subtitle panel low in the middle, the skip hint, and the black of the fades over both.
+    engine::GameObject* cutsceneCanvas = nullptr; // "Cutscene_UI"
+    engine::GameObject* monologPanel = nullptr;   // "MonologPanel", bottom-centre: the subtitles
+    engine::GameObject* skipHint = nullptr;       // "Skip_hint", bottom-right: "hold to skip"
+    engine::GameObject* blackoutImage = nullptr;  // "blackout_image", the whole screen, on top
 };
 
 HudSlots BuildHud(engine::Scene& scene);

@@ -3,6 +3,7 @@
 #include "scenes/garage/GarageScene.h"
 #include "scenes/town/TownScene.h"
 #include "scenes/wiring/Coins.h"
+#include "scenes/wiring/Cutscenes.h"
 #include "scenes/wiring/DrivingHud.h"
 #include "scenes/wiring/Houses.h"
 #include "scenes/wiring/Kit.h"
@@ -64,6 +65,9 @@ void WireTown(engine::Scene& scene, const TownBuildReport& town)
     Step("garage", t, garage_scene::WireGarage);
     Step("mission display", t, wiring::WireMissionDisplay);
     Step("town controller", t, wiring::WireTownController);
+    // the cutscenes borrow the town controller's death cameras; the player is in place before anything
+    // of the story can start one
+    Step("cutscenes and monologues", t, wiring::WireCutscenes);
     Step("coins", t, wiring::WireCoins);
     Step("houses", t, wiring::WireHouses);
     // the prompt display starts up before anything that raises a prompt at the town's start (the
