@@ -86,7 +86,8 @@ engine::Vector3 AICharacterControl::GetRandomTargetPoint()
                     engine::Random::Range(minBoundsPoint.z, maxBoundsPoint.z));
     nav::NavMeshHit hit;
     navigation.samplePosition(p, boundsSize / 100.0f, kWalkableAreaMask, hit);
-    return hit.position; // a miss leaves the drawn point, which the agent then refuses: the next frame draws again
+    return hit
+        .position; // a miss leaves the drawn point, which the agent then refuses: the next frame draws again
 }
 
 void AICharacterControl::DisableRagdoll(bool active)
@@ -131,7 +132,8 @@ void AICharacterControl::Start()
 
 void AICharacterControl::MuckAbout()
 {
-    if (agent_ && engine::Magnitude(agent_->desiredVelocity()) < 0.1f) agent_->setDestination(GetRandomTargetPoint());
+    if (agent_ && engine::Magnitude(agent_->desiredVelocity()) < 0.1f)
+        agent_->setDestination(GetRandomTargetPoint());
 }
 
 void AICharacterControl::Update()
@@ -224,11 +226,13 @@ engine::Routine AICharacterControl::Check_near_objects()
 }
 
 AICharacterControl::GameObjectRef AICharacterControl::HoldInRightHand(const engine::Template& prop,
-                                                                      const Vector3& position, const Vector3& euler)
+                                                                      const Vector3& position,
+                                                                      const Vector3& euler)
 {
     engine::GameObject* hand = my_right_hand.get();
     if (!prop || !hand) return nullptr;
-    engine::GameObject* o = engine::Instantiate(prop, hand->transform().position(), hand->transform().rotation());
+    engine::GameObject* o =
+        engine::Instantiate(prop, hand->transform().position(), hand->transform().rotation());
     if (!o) return nullptr;
     o->transform().setParent(&hand->transform());
     o->transform().setLocalPosition(position);
@@ -338,7 +342,8 @@ void AICharacterControl::Die()
     if (!deathSoundClips.empty())
         if (auto* voice = self.getComponent<audio::AudioSource>())
         {
-            voice->setClip(deathSoundClips[engine::Random::Range(0, static_cast<int>(deathSoundClips.size()))]);
+            voice->setClip(
+                deathSoundClips[engine::Random::Range(0, static_cast<int>(deathSoundClips.size()))]);
             voice->play();
         }
     engine::Destroy(&self, kRemoveAfterDeath);

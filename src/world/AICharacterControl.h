@@ -35,11 +35,11 @@ public:
     using Vector3 = engine::Vector3;
 
     // ---- found before the first frame ----------------------------------------------------------
-    nav::NavMeshAgent* agent() const;               // on the object or a child
+    nav::NavMeshAgent* agent() const;             // on the object or a child
     kit::ThirdPersonCharacter* character() const; // the kit's locomotion
 
     // ---- scene ---------------------------------------------------------------------------------
-    GameObjectRef playerRoot;                // the ragdoll's bone root
+    GameObjectRef playerRoot;                 // the ragdoll's bone root
     std::vector<audio::Clip> deathSoundClips; // one is cried at death
 
     // ---- wander bounds, worked out on the first wander step ------------------------------------
@@ -48,8 +48,8 @@ public:
     float boundsSize = -std::numeric_limits<float>::infinity(); // negative: not worked out yet
 
     engine::Ref<anim::Animator> m_Animator;
-    bool near_car = false;  // a car is near: the pedestrian faces near_auto while paused
-    GameObjectRef near_auto; // the nearest "Vehicle" of the last search
+    bool near_car = false;             // a car is near: the pedestrian faces near_auto while paused
+    GameObjectRef near_auto;           // the nearest "Vehicle" of the last search
     float action_timer = 0.0f;         // seconds of the pause left
     float reaction_pause_timer = 0.0f; // no new gesture at a car while positive
     bool fear = false;                 // knocked down once: frightened for good
@@ -58,7 +58,7 @@ public:
     bool talk_mode = false;            // one of a talking pair (set by the pair spawner)
     float talk_timer = 0.0f;           // seconds of talk left (set by the pair spawner)
 
-    GameObjectRef my_right_hand; // the hand bone the props go into (scene)
+    GameObjectRef my_right_hand;   // the hand bone the props go into (scene)
     engine::Template bootle_pref;  // the bottle (scene)
     engine::Template phone_pref;   // the phone (scene)
     GameObjectRef this_my_bootle;  // the bottle held now, or none
@@ -70,7 +70,7 @@ public:
 
     // The nearest active object with the tag, kept in near_auto; none (near_auto kept) without one.
     engine::GameObject* findNearObject(const std::string& tagName);
-    Vector3 GetRandomTargetPoint(); // a random point of the walkable mesh
+    Vector3 GetRandomTargetPoint();   // a random point of the walkable mesh
     void DisableRagdoll(bool active); // true: the ragdoll goes limp and collides
 
     void Start() override;
@@ -78,9 +78,9 @@ public:
     void OnCollisionEnter(const physics::Collision& collision) override;
 
     // Speeds of a car's contact, in m/s.
-    static constexpr float kKnockDownSpeed = 2.0f; // faster knocks the pedestrian down
-    static constexpr float kLethalSpeed = 10.0f;   // faster kills
-    static constexpr float kWeakLethalSpeed = 1.5f; // faster kills in the weak window
+    static constexpr float kKnockDownSpeed = 2.0f;    // faster knocks the pedestrian down
+    static constexpr float kLethalSpeed = 10.0f;      // faster kills
+    static constexpr float kWeakLethalSpeed = 1.5f;   // faster kills in the weak window
     static constexpr float kRemoveAfterDeath = 10.0f; // seconds the body lies before it goes
 
 protected:
@@ -96,7 +96,8 @@ private:
     void Die();
     void StopAgent(bool stopped);
     void SetBool(const char* name, bool value);
-    GameObjectRef HoldInRightHand(const engine::Template& prop, const Vector3& position, const Vector3& euler);
+    GameObjectRef HoldInRightHand(const engine::Template& prop, const Vector3& position,
+                                  const Vector3& euler);
 
     engine::Ref<nav::NavMeshAgent> agent_;
     engine::Ref<kit::ThirdPersonCharacter> character_;

@@ -75,8 +75,8 @@ std::vector<engine::Vector3> PedestrianSpawnPoints(const town::TownData& data)
     // beside each crossing, where people wait to cross
     const float reach = data.roadWidth * 0.5f + data.pavementWidth + 1.8f;
     for (const engine::Vector2& j : plan.junctions)
-        for (const engine::Vector2 d : {engine::Vector2(1, 0), engine::Vector2(-1, 0), engine::Vector2(0, 1),
-                                        engine::Vector2(0, -1)})
+        for (const engine::Vector2 d :
+             {engine::Vector2(1, 0), engine::Vector2(-1, 0), engine::Vector2(0, 1), engine::Vector2(0, -1)})
             out.emplace_back(j.x + d.x * reach, g, j.y + d.y * reach);
     for (const town::Area& a : data.areas)
         if (a.kind == "plaza" || a.kind == "path") Grid(a.rect, g, out);
@@ -101,7 +101,8 @@ bool WirePedestrians(town::TownParts& t)
     spawner->placeHuman = [scene](engine::Vector3& p)
     {
         nav::NavMeshHit hit;
-        if (!scene->system<nav::Navigation>().samplePosition(p, kSnapReach, kWalkableAreaMask, hit)) return false;
+        if (!scene->system<nav::Navigation>().samplePosition(p, kSnapReach, kWalkableAreaMask, hit))
+            return false;
         p = hit.position;
         return true;
     };
@@ -123,8 +124,8 @@ bool WirePedestrians(town::TownParts& t)
             const std::string spot = "Pedestrian_spot_" + std::to_string(i);
             engine::GameObject* at = town::Required(t.scene, spot.c_str(), "the pedestrians", group);
             if (!at) return false;
-            t.scene.instantiate(people[static_cast<size_t>(made++) % people.size()], at->transform().position(),
-                                at->transform().rotation(), &group->transform());
+            t.scene.instantiate(people[static_cast<size_t>(made++) % people.size()],
+                                at->transform().position(), at->transform().rotation(), &group->transform());
         }
         groups->Groups.emplace_back(group);
     }

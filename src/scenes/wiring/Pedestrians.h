@@ -19,7 +19,7 @@ namespace wiring
 
 inline constexpr int kTownPedestrians = 40; // kept around the player by the kit's spawner
 
-engine::Template WalkingPedestrianTemplate(int look);  // a pedestrian look with its behaviour
+engine::Template WalkingPedestrianTemplate(int look);       // a pedestrian look with its behaviour
 std::vector<engine::Template> WalkingPedestrianTemplates(); // every look
 // Where the spawner may put a pedestrian: along the pavements, beside the crossings and on the
 // squares (the spawner snaps each to the walkable mesh).

@@ -37,7 +37,8 @@ public:
                   if (navigation)
                   {
                       nav::NavMeshGeometry g;
-                      g.addQuad({-100, 0, -100}, {-100, 0, 100}, {100, 0, 100}, {100, 0, -100}, nav::kWalkable);
+                      g.addQuad({-100, 0, -100}, {-100, 0, 100}, {100, 0, 100}, {100, 0, -100},
+                                nav::kWalkable);
                       auto& n = s.system<nav::Navigation>();
                       n.setCacheEnabled(false);
                       n.build(g);
