@@ -23,7 +23,7 @@ namespace
 constexpr float kMaxAgentRadius = 2.0f;
 constexpr float kFollowSeconds = 0.25f; // a body moved by others within this long leads its agent
 constexpr float kTeleport = 2.0f;       // a body that jumps further than this is warped, not walked
-constexpr float kHeightSlack = 0.35f;   // how far a body's own height may differ from the mesh's (kerbs, steps)
+constexpr float kHeightSlack = 0.35f; // how far a body's own height may differ from the mesh's (kerbs, steps)
 } // namespace
 
 Navigation::Navigation(engine::Scene& scene) : scene_(scene) {}
