@@ -3,6 +3,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Shared.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"
@@ -82,8 +83,13 @@ Joystick* Joystick::main()
     // the player's input asks every physics step: the last stick switched on answers without a
     // search of the scene
     if (Joystick* j = gMain.get(); j && j->isActiveAndEnabled()) return j;
+    // with no stick on screen (the player drives) the scene is searched once a frame, not at every ask;
+    // a stick switched on meanwhile answers through gMain
+    static long long missedFrame = -1;
+    if (missedFrame == engine::Time::frameCount()) return nullptr;
     Joystick* j = engine::FindObjectOfType<Joystick>();
     gMain = j;
+    if (!j) missedFrame = engine::Time::frameCount();
     return j;
 }
 

@@ -139,6 +139,7 @@ bool NavMeshAgent::warp(const Vector3& position)
     lastPos_ = position;
     written_ = position;
     haveWritten_ = true;
+    bodyHoldsHeight_ = false;
     followUntil_ = -1.0;
     if (updatePosition_) transform().setPosition(position);
     if (!nav_ || !nav_->crowd() || crowdIndex_ < 0) return true;

@@ -73,7 +73,8 @@ private:
     bool updateRotation_ = true;
     Vector3 written_{0.0f}; // the position the agent last gave its transform
     bool haveWritten_ = false;
-    Vector3 simulated_{0.0f}; // the crowd's position after the last step
+    bool bodyHoldsHeight_ = false; // the body's physics keeps its height; the agent moves it across only
+    Vector3 simulated_{0.0f};      // the crowd's position after the last step
     bool haveSimulated_ = false;
     double followUntil_ = -1.0; // game time until which the body leads
     Vector3 lastPos_{0.0f};     // simulated position, kept while off the crowd

@@ -12,6 +12,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace nav
@@ -22,6 +23,7 @@ namespace
 constexpr float kMaxAgentRadius = 2.0f;
 constexpr float kFollowSeconds = 0.25f; // a body moved by others within this long leads its agent
 constexpr float kTeleport = 2.0f;       // a body that jumps further than this is warped, not walked
+constexpr float kHeightSlack = 0.35f; // how far a body's own height may differ from the mesh's (kerbs, steps)
 } // namespace
 
 Navigation::Navigation(engine::Scene& scene) : scene_(scene) {}
@@ -208,7 +210,14 @@ void Navigation::animate(float dt)
         if (a->updatePosition_)
         {
             const Vector3 body = a->transform().position();
-            const bool moved = engine::Distance(body, a->written_) > 1e-3f;
+            // A body whose height something else changed (its physics resting it on the ground, which
+            // the mesh only approximates) keeps that height from then on; only its walk is the agent's.
+            if (std::fabs(body.y - a->written_.y) > 1e-3f && std::fabs(body.y - a->written_.y) < kHeightSlack)
+                a->bodyHoldsHeight_ = true;
+            const Vector3 step = body - a->written_;
+            const bool moved = std::sqrt(step.x * step.x + step.z * step.z) > 1e-3f ||
+                               (!a->bodyHoldsHeight_ && std::fabs(step.y) > 1e-3f) ||
+                               std::fabs(step.y) >= kHeightSlack;
             if (moved) a->followUntil_ = now + kFollowSeconds;
             if (moved && engine::Distance(body, Vector3(ag->npos[0], ag->npos[1], ag->npos[2])) > kTeleport)
             {
@@ -264,8 +273,11 @@ void Navigation::animate(float dt)
         a->haveSimulated_ = true;
         if (a->updatePosition_ && now >= a->followUntil_ && simulatedMove)
         {
-            a->transform().setPosition(pos);
-            a->written_ = pos;
+            Vector3 to = pos;
+            const float bodyY = a->transform().position().y;
+            if (a->bodyHoldsHeight_ && std::fabs(bodyY - pos.y) < kHeightSlack) to.y = bodyY;
+            a->transform().setPosition(to);
+            a->written_ = to;
         }
         if (a->updateRotation_)
         {

@@ -10,6 +10,7 @@
 #include "scenes/wiring/Locomotion.h"
 #include "scenes/wiring/MissionDisplay.h"
 #include "scenes/wiring/Missions.h"
+#include "scenes/wiring/Pedestrians.h"
 #include "scenes/wiring/PlayerAndCar.h"
 #include "scenes/wiring/Prompts.h"
 #include "scenes/wiring/TownController.h"
@@ -70,6 +71,7 @@ void WireTown(engine::Scene& scene, const TownBuildReport& town)
     Step("cutscenes and monologues", t, wiring::WireCutscenes);
     Step("coins", t, wiring::WireCoins);
     Step("houses", t, wiring::WireHouses);
+    Step("pedestrians", t, wiring::WirePedestrians);
     // the prompt display starts up before anything that raises a prompt at the town's start (the
     // mission controller's unfinished-mission prompt): its start-up clears pending requests
     Step("prompts", t, wiring::WirePrompts);
