@@ -3,9 +3,12 @@
 #include "core/Game_controller.h"
 
 #include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Collider.h"
+
+#include <cstdio>
 
 void Train_death_collider::Awake()
 {
@@ -46,6 +49,10 @@ void Train_death_collider::Update()
     if (my_speed <= kDeadlySpeed || !train_trigger) return;
     Game_controller* town = GameController ? GameController->getComponent<Game_controller>() : nullptr;
     if (!town) return;
+    char line[96];
+    std::snprintf(line, sizeof line, "train: %s ran the player over at %.2f m/s", gameObject().name().c_str(),
+                  my_speed);
+    engine::Debug::Log(line);
     town->Death_animation_player_with_big_collider();
     StartRoutine("Death_delay");
     this_train_player_death = true;

@@ -7,6 +7,7 @@
 #include "scenes/wiring/Train.h"
 #include "support/TestApp.h"
 
+#include "core/Game_controller.h"
 #include "state/SavedKeys.h"
 #include "world/Train_controller.h"
 #include "world/Train_death_collider.h"
@@ -14,6 +15,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <memory>
 
@@ -29,6 +32,7 @@ struct RailwayOptions
     bool introDone = false; // "train_intro" is saved
     float firstNorth = 1000.0f, firstSouth = 1000.0f;
     float waitMin = 30.0f, waitMax = 40.0f;
+    bool townController = false; // a "Game_controller" with a floating player and the death panel
 };
 
 class Railway
@@ -36,6 +40,8 @@ class Railway
 public:
     std::unique_ptr<testing_support::TestApp> app = std::make_unique<testing_support::TestApp>();
     Train_controller* trains = nullptr;
+    Game_controller* town = nullptr;
+    GameObject* player = nullptr;
 
     void build(const RailwayOptions& o = {})
     {
@@ -72,6 +78,20 @@ private:
             g->transform().setEulerAngles({0.0f, yaw, 0.0f});
             return g;
         };
+        if (o.townController)
+        {
+            player = s.createObject("main_character_man");
+            player->setTag("Player");
+            player->transform().setPosition({660.0f, 22.0f, 1000.0f}); // on the platform, out of reach
+            player->addComponent<physics::Rigidbody>()->setUseGravity(false);
+            player->addComponent<physics::CapsuleCollider>()->setRadius(0.3f);
+            GameObject* panel = s.createObject("UI_death_panel");
+            s.beginBatch();
+            town = s.createObject("Game_controller")->addComponent<Game_controller>();
+            town->main_game_player = player;
+            town->UI_death_panel = panel;
+            s.endBatch();
+        }
         GameObject* holder = s.createObject("Train_controller");
         s.beginBatch();
         trains = holder->addComponent<Train_controller>();

@@ -178,6 +178,33 @@ TEST(Train2, KeepsCruisingSpeedWhileTrain1BrakesAndLeavesOverTheBridge)
     EXPECT_GE(r.trains->r_timer_train2, o.waitMin - kDt);
 }
 
+TEST(TrainDeathAtTheEndOfTheLine, TheTrainStaysUntilTheDeathSequenceHasStarted)
+{
+    // run over by the tail of train 2 just before it leaves over the bridge: removing the train at
+    // once would take the pending death sequence with it
+    Railway r;
+    RailwayOptions o;
+    o.introDone = true;
+    o.firstSouth = 0.0f;
+    o.townController = true;
+    r.build(o);
+    r.frames(1);
+    GameObject* train = r.train2();
+    ASSERT_TRUE(train && r.town);
+    ASSERT_TRUE(r.until([&] { return r.Z(train) < 262.0f; }, 60.0f));
+    r.player->transform().setPosition({639.0f, 22.0f, 390.0f});
+    auto* death = train->getComponent<Train_death_collider>();
+    ASSERT_TRUE(r.until([&] { return death->this_train_player_death; }, 0.1f));
+    ASSERT_TRUE(r.until([&] { return !r.trains->train3D_2; }, 0.2f)) << "train 2 has left the line";
+    EXPECT_TRUE(r.scene().findAny("train3D_2")) << "the train is still there, standing";
+    const float at = r.Z(train);
+    r.seconds(1.4f);
+    EXPECT_FLOAT_EQ(r.Z(train), at);
+    r.seconds(0.2f);
+    EXPECT_TRUE(r.town->UI_death_panel->activeSelf()) << "the death sequence has run";
+    EXPECT_FALSE(r.scene().findAny("train3D_2")) << "and the train is gone";
+}
+
 // ---- the running sound along the train --------------------------------------------------------
 
 struct SoundCase
