@@ -139,9 +139,16 @@ TEST(Train1, BrakesFromZ900ToAStopAtTheStationStands14sAndLeaves)
     EXPECT_NEAR(standing * kDt, 14.0f, 5 * kDt) << "stands 14 s";
 
     ASSERT_TRUE(r.until([&] { return r.trains->speed_train >= 25.0f; }, 60.0f)) << "pulls out to cruising";
-    GameObject* leaving = r.train1();
-    ASSERT_TRUE(r.until([&] { return !r.trains->train_1_active; }, 60.0f));
-    EXPECT_GT(r.Z(leaving), 1550.0f);
+    float last = 0.0f; // where train 1 was at the start of its last frame
+    ASSERT_TRUE(r.until(
+        [&]
+        {
+            if (r.train1()) last = r.Z(r.train1());
+            return !r.trains->train_1_active;
+        },
+        60.0f));
+    EXPECT_GT(last, 1550.0f - 25.0f * kDt) << "it went in the frame it passed z 1550";
+    EXPECT_FALSE(r.train1());
     EXPECT_FALSE(r.trains->stop_train || r.trains->on_brakesound || r.trains->check_dist);
     EXPECT_GE(r.trains->r_timer_train1, o.waitMin - kDt);
     EXPECT_LE(r.trains->r_timer_train1, o.waitMax);
