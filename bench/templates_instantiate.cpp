@@ -1,7 +1,8 @@
 // What a template costs when the traffic spawner or a mission makes one mid-game: building,
 // waking and, at the end of the frame, removing a traffic car, a pedestrian, a bus and the
-// player's car, headless.
+// player's car, and the train the train controller makes for every run, headless.
 #include "scenes/templates/Templates.h"
+#include "scenes/wiring/Train.h"
 #include "support/HeadlessApp.h"
 
 #include "platform/engine/Application.h"
@@ -63,11 +64,16 @@ void BM_PlayerCar(benchmark::State& st)
 {
     MakeAndDrop(st, templates::PlayerCarTemplate(templates::CarPaint::Create()));
 }
+void BM_Train(benchmark::State& st)
+{
+    MakeAndDrop(st, wiring::GameTrainTemplate());
+}
 
 BENCHMARK(BM_TrafficCar)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pedestrian)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayerCar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Train)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -147,6 +147,15 @@ void ReadLayout(const Node& j, TownData& t)
     t.railway.rampFrom = rw.at("ramp").at("from");
     t.railway.rampTo = rw.at("ramp").at("to");
     t.railway.canopy = R(rw.at("canopy"));
+    const Node& timetable = rw.at("timetable");
+    const Node& wait = timetable.at("wait");
+    t.railway.waitMin = wait.at(size_t(0));
+    t.railway.waitMax = wait.at(size_t(1));
+    t.railway.firstNorth = timetable.at("first_north");
+    t.railway.firstSouth = timetable.at("first_south");
+    if (t.railway.waitMin < 0.0f || t.railway.waitMax < t.railway.waitMin || t.railway.firstNorth < 0.0f ||
+        t.railway.firstSouth < 0.0f)
+        timetable.fail("the waits are seconds from 0 up, the shortest wait first");
     t.fountain = V3(j.at("fountain").at("pos"));
     t.fountainRadius = j.at("fountain").at("radius");
     t.seaZone = R(j.at("sea_zone").at("rect"));

@@ -99,6 +99,10 @@ struct Railway
     Rect ramp;
     float rampFrom = 22.5f, rampTo = 20.15f;
     Rect canopy;
+    // the timetable: a random wait between runs on each track, and the first runs' waits in a town
+    // whose intro train has already been (seconds)
+    float waitMin = 60, waitMax = 150;
+    float firstNorth = 15, firstSouth = 90;
 };
 
 struct Interior

@@ -38,6 +38,10 @@ struct TownBuildReport
     HudSlots hud;                   // the HUD's slots, for the wiring to fill
 };
 
+// Over the station platform: a trigger the size of the platform, for what happens when the player
+// steps onto it.
+inline constexpr const char* kTrainIntroZone = "Train_intro_zone";
+
 TownBuildReport BuildTown(engine::Scene& scene, const TownOptions& options = {});
 // BuildTown for the game, with its log line; progress hears how far the build is
 TownBuildReport BuildTownScene(engine::Scene& scene, std::function<void(float)> progress = {});

@@ -1,11 +1,14 @@
 // The railway: a double track along z from the bridge over the bay in the south to the cutting
 // in the northern hills, the platform with its canopy, railings and ramp down to the forecourt,
-// and the three places the trains are made at.
+// the three places the trains are made at, and the walk-in zone over the platform where a new
+// arrival's train waits.
 #include "scenes/town/TownContext.h"
 
+#include "scenes/town/TownScene.h"
 #include "scenes/town/TownShapes.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/physics/Collider.h"
 
 #include <cmath>
 
@@ -112,6 +115,13 @@ void BuildStation(TownContext& c)
     for (const auto& [name, pose] : t.trainSpawns)
         c.object(name, "Railway", pose);
     c.object("Train_controller", "Railway", {{rw.tracks[0], g, p.center().y}, 0});
+    // the whole platform, a little over head height: whoever stands on it is on the platform
+    const float zoneHeight = 2.5f;
+    engine::GameObject* zone = c.object(kTrainIntroZone, "Railway",
+                                        {{p.center().x, rw.platformHeight + zoneHeight * 0.5f, p.center().y}, 0});
+    auto* box = zone->addComponent<physics::BoxCollider>();
+    box->setSize({p.width(), zoneHeight, p.depth()});
+    box->setTrigger(true);
 }
 
 } // namespace town

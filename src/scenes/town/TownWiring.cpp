@@ -14,6 +14,7 @@
 #include "scenes/wiring/PlayerAndCar.h"
 #include "scenes/wiring/Prompts.h"
 #include "scenes/wiring/TownController.h"
+#include "scenes/wiring/Train.h"
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -72,6 +73,7 @@ void WireTown(engine::Scene& scene, const TownBuildReport& town)
     Step("coins", t, wiring::WireCoins);
     Step("houses", t, wiring::WireHouses);
     Step("pedestrians", t, wiring::WirePedestrians);
+    Step("trains", t, wiring::WireTrain);
     // the prompt display starts up before anything that raises a prompt at the town's start (the
     // mission controller's unfinished-mission prompt): its start-up clears pending requests
     Step("prompts", t, wiring::WirePrompts);

@@ -266,6 +266,9 @@ TEST(TownContent, BrokenFilesAreRefusedWithTheirName)
         {"places.json",
          [](std::string& s) { s.replace(s.find("\"style\": \"studio\""), 17, "\"style\": \"attic\""); },
          "interior style 'attic'"},
+        {"layout.json",
+         [](std::string& s) { s.replace(s.find("\"wait\": [60, 150]"), 17, "\"wait\": [150, 60]"); },
+         "layout.json: railway.timetable: the waits are seconds from 0 up, the shortest wait first"},
     };
     for (const BrokenContent& c : cases)
     {

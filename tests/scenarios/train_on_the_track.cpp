@@ -1,0 +1,47 @@
+// Run over by the train as a player meets it in the built game: beside the intro train standing
+// at the platform the player lives; once it pulls out faster than 4 m/s it runs the player over,
+// and the death panel follows 1.5 s later.
+#include "RunGame.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace
+{
+
+nlohmann::json Result(const scenarios::GameRun& run, int line)
+{
+    for (const auto& l : run.lines)
+        if (l.is_object() && l.value("line", 0) == line) return l;
+    return {};
+}
+
+bool Logged(const nlohmann::json& log, const std::string& text)
+{
+    for (const auto& line : log["lines"])
+        if (line.get<std::string>().find(text) != std::string::npos) return true;
+    return false;
+}
+
+TEST(TrainScenario, StandOnTheTrackAndGetRunOverWhenTheTrainPullsOut)
+{
+    std::ifstream in(KEL_SOURCE_DIR "/content/scripts/train_on_the_track.txt");
+    ASSERT_TRUE(in) << "the train script is missing";
+    const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto run = scenarios::RunScript(script, {"--seed", "1", "--scene", "2"});
+    ASSERT_EQ(run.status, 0) << run.out;
+    for (const auto& l : run.lines)
+        ASSERT_FALSE(l.contains("error")) << l.dump();
+
+    const auto intro = Result(run, 12);
+    EXPECT_FLOAT_EQ(intro["position"][2].get<float>(), 1046.0f) << "the intro train waits at the platform";
+    EXPECT_GT(Result(run, 16)["position"][2].get<float>(), 1046.0f) << "and has begun to pull out";
+    EXPECT_FALSE(Result(run, 17)["active"].get<bool>()) << "the player beside it lives";
+    EXPECT_TRUE(Logged(Result(run, 20), "train: train3D_1 ran the player over")) << Result(run, 20).dump();
+    EXPECT_FALSE(Result(run, 21)["active"].get<bool>()) << "the death sequence waits 1.5 s";
+    EXPECT_TRUE(Result(run, 24)["active"].get<bool>()) << "then the death panel shows";
+}
+
+} // namespace
