@@ -27,18 +27,18 @@ public:
     static constexpr float kSpeedFactor = 1.3f; // forward speed limit during a boost
     static constexpr float kEndMargin = 0.5f;   // the boost ends, and the button returns, this early
 
-    bool nitro = false;                 // a boost is running or recharging; the button is hidden
-    float nitro_timer = 0.0f;           // boost time left, seconds
-    float nitro_maxtimer = 6.5f;        // boost length (the scene sets it)
-    float nitro_reload_curtimer = 0.0f; // recharge progress, seconds
+    bool nitro = false;                  // a boost is running or recharging; the button is hidden
+    float nitro_timer = 0.0f;            // boost time left, seconds
+    float nitro_maxtimer = 6.5f;         // boost length (the scene sets it)
+    float nitro_reload_curtimer = 0.0f;  // recharge progress, seconds
     float nitro_reload_maxtimer = 25.0f; // recharge length (the scene sets it)
-    float carPowerSaveFloat = 0.0f;     // the car's engine power before the boost
-    float carSpeedSaveFloat = 0.0f;     // the car's forward speed limit before the boost
-    GameObjectRef nitro_button;         // the nitro button
-    GameObjectRef nitro_panel;          // the bar panel shown instead of the button
-    GameObjectRef nitro_panel_line;     // the bar; its horizontal scale shows the fraction
-    GameObjectRef nitro_effect_1;       // flames at the exhaust
-    GameObjectRef nitro_effect_2;       // speed streaks along the car
+    float carPowerSaveFloat = 0.0f;      // the car's engine power before the boost
+    float carSpeedSaveFloat = 0.0f;      // the car's forward speed limit before the boost
+    GameObjectRef nitro_button;          // the nitro button
+    GameObjectRef nitro_panel;           // the bar panel shown instead of the button
+    GameObjectRef nitro_panel_line;      // the bar; its horizontal scale shows the fraction
+    GameObjectRef nitro_effect_1;        // flames at the exhaust
+    GameObjectRef nitro_effect_2;        // speed streaks along the car
     engine::Ref<audio::AudioSource> nitro_sound;
     engine::Ref<kit::CarController> car; // the kit's car controller beside it; found when not set
 

@@ -33,7 +33,8 @@ void Drop_object::Start()
 void Drop_object::OnTriggerEnter(physics::Collider& other)
 {
     const engine::GameObject& who = other.gameObject();
-    if (taken_ || gameObject().destroyed() || (!who.compareTag("Player") && !who.compareTag("Vehicle"))) return;
+    if (taken_ || gameObject().destroyed() || (!who.compareTag("Player") && !who.compareTag("Vehicle")))
+        return;
     taken_ = true;
     if (engine::GameObject* g = GarageControllerScene.get())
         if (auto* garage = g->getComponent<Garage_controller>()) garage->GiveDropToMe(idetificator);

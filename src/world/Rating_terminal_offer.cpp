@@ -71,7 +71,8 @@ void Rating_terminal_offer::OnDestroy()
 void Rating_terminal_offer::Open()
 {
     const bool ru = russian();
-    Say(text_rating_offer, ru ? "Нравится игра? Оцените её в магазине!" : "Enjoying the game? Rate it in the store!");
+    Say(text_rating_offer,
+        ru ? "Нравится игра? Оцените её в магазине!" : "Enjoying the game? Rate it in the store!");
     Say(text_button_rate, ru ? "Оценить" : "Rate");
     Say(text_button_later, ru ? "Позже" : "Later");
     engine::SetActive(panel, true);

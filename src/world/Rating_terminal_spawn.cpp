@@ -9,7 +9,8 @@
 
 void Rating_terminal_spawn::Awake()
 {
-    if (engine::PlayerPrefs::HasKey(keys::no_rating_save) || spawn_terminal_points.empty() || !terminal) return;
+    if (engine::PlayerPrefs::HasKey(keys::no_rating_save) || spawn_terminal_points.empty() || !terminal)
+        return;
     const int n = static_cast<int>(spawn_terminal_points.size());
     spawn_point = spawn_terminal_points[engine::Random::Range(0, n)];
     engine::GameObject* at = spawn_point.get();

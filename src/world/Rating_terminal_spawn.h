@@ -12,10 +12,10 @@ class Rating_terminal_spawn : public engine::Component
 public:
     using GameObjectRef = engine::Ref<engine::GameObject>;
 
-    engine::Template terminal;                  // the rating terminal to place
+    engine::Template terminal;                        // the rating terminal to place
     std::vector<GameObjectRef> spawn_terminal_points; // candidate places (position and rotation)
-    GameObjectRef spawn_point;                  // the place chosen at this load
-    GameObjectRef placed;                       // the terminal placed at this load, if any
+    GameObjectRef spawn_point;                        // the place chosen at this load
+    GameObjectRef placed;                             // the terminal placed at this load, if any
 
     void Awake() override;
 };

@@ -10,10 +10,10 @@
 class secretpack : public engine::Component
 {
 public:
-    static constexpr int kBonus = 3000;        // money for half the packs and for all of them
-    static constexpr int kPromptFirst = 7;     // the first pack found
-    static constexpr int kPromptHalf = 8;      // half of them
-    static constexpr int kPromptComplete = 9;  // all of them: nitro unlocked
+    static constexpr int kBonus = 3000;       // money for half the packs and for all of them
+    static constexpr int kPromptFirst = 7;    // the first pack found
+    static constexpr int kPromptHalf = 8;     // half of them
+    static constexpr int kPromptComplete = 9; // all of them: nitro unlocked
 
     int pack_nomber = 0;                 // the pack's own number, unique among packs
     engine::Template ring_sound_destroy; // the pick-up effect

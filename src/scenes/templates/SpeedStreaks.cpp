@@ -10,7 +10,8 @@ void SpeedStreaks::Awake()
 {
     const std::vector<engine::Transform*> streaks = transform().children();
     for (size_t i = 0; i < streaks.size(); ++i)
-        Reseat(*streaks[i], front + (back - front) * static_cast<float>(i) / static_cast<float>(streaks.size()));
+        Reseat(*streaks[i],
+               front + (back - front) * static_cast<float>(i) / static_cast<float>(streaks.size()));
 }
 
 void SpeedStreaks::Reseat(engine::Transform& streak, float z)

@@ -263,7 +263,8 @@ void BuildPlacements(TownContext& c)
             const float zf = side * 0.232f;
             for (int k = 0; k < 5; ++k)
             {
-                const float a0 = 6.2831853f * k / 5.0f, a1 = a0 + 6.2831853f / 10.0f, am = a0 - 6.2831853f / 10.0f;
+                const float a0 = 6.2831853f * k / 5.0f;
+                const float a1 = a0 + 0.6283185f, am = a0 - 0.6283185f;
                 const Vector3 tip(0.12f * std::sin(a0), -0.05f + 0.12f * std::cos(a0), zf);
                 const Vector3 l(0.05f * std::sin(am), -0.05f + 0.05f * std::cos(am), zf);
                 const Vector3 r(0.05f * std::sin(a1), -0.05f + 0.05f * std::cos(a1), zf);

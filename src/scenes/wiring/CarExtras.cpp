@@ -45,7 +45,7 @@ bool WireCarExtras(town::TownParts& t)
 {
     engine::Scene& scene = t.scene;
     engine::GameObject* car = t.car;
-    engine::GameObject* slot = t.hud.nitroControls;
+    engine::GameObject* slot = t.hud.nitroSlot;
     auto* controller = car ? car->getComponent<kit::CarController>() : nullptr;
     if (!car || !controller || !slot)
     {
@@ -70,7 +70,8 @@ bool WireCarExtras(town::TownParts& t)
     ui::Button* button =
         joystick::CreateControlButton(*group, "Nitro_begin", "NITRO", ui::Icon::None, {0.5f, 0.5f}, {0, 0},
                                       {210, 120}, {ui::Key::N}, {ui::PadButton::B});
-    if (auto* face = button->gameObject().getComponent<ui::Image>()) face->color = {0.95f, 0.45f, 0.1f, 0.95f};
+    if (auto* face = button->gameObject().getComponent<ui::Image>())
+        face->color = {0.95f, 0.45f, 0.1f, 0.95f};
     if (engine::Transform* text = button->transform().find("Text"))
     {
         auto* label = text->gameObject().getComponent<ui::Text>();
@@ -79,8 +80,8 @@ bool WireCarExtras(town::TownParts& t)
         label->shadow = true;
         hudSwitch->label = label;
     }
-    ui::Image* panel = ui::CreatePanel(*group, "nitro_panel", {0.5f, 0.5f}, {0, 0}, {210, 56},
-                                       ui::theme::kPanelSolid, 18);
+    ui::Image* panel =
+        ui::CreatePanel(*group, "nitro_panel", {0.5f, 0.5f}, {0, 0}, {210, 56}, ui::theme::kPanelSolid, 18);
     panel->raycastTarget = false; // only a gauge: the thumb under it still reaches the pedal
     ui::Image* line = ui::CreatePanel(panel->gameObject(), "nitro_panel_line", {0, 0.5f}, {10, 0}, {190, 34},
                                       {0.95f, 0.45f, 0.1f, 1}, 12);

@@ -59,8 +59,8 @@ RatingPanel BuildPanel(engine::GameObject& layer)
     panel->shadow = true;
     ui::CreateIcon(panel->gameObject(), "Star_icon", ui::Icon::Star, {0, 1}, {34, -30}, {86, 86},
                    ui::theme::kGold);
-    p.offer = ui::CreateText(panel->gameObject(), "text_rating_offer", "", {0.5f, 1}, {50, -28}, {700, 100}, 46,
-                             ui::Align::MiddleCenter);
+    p.offer = ui::CreateText(panel->gameObject(), "text_rating_offer", "", {0.5f, 1}, {50, -28}, {700, 100},
+                             46, ui::Align::MiddleCenter);
     p.offer->bold = true;
     p.offer->bestFit = true;
     p.offer->minSize = 24.0f;
@@ -88,13 +88,15 @@ engine::Template RatingTerminalTemplate(const RatingPanel& panel, std::string st
         using templates::Piece;
         static const auto body = Mat("terminal_body", {0.14f, 0.2f, 0.36f, 1}, 0.5f);
         static const auto trim = Mat("terminal_trim", {0.85f, 0.86f, 0.9f, 1}, 0.7f);
-        static const auto screen = Mat("terminal_screen", {0.35f, 0.7f, 0.95f, 1}, 0.9f, {0.25f, 0.55f, 0.85f, 1});
+        static const auto screen =
+            Mat("terminal_screen", {0.35f, 0.7f, 0.95f, 1}, 0.9f, {0.25f, 0.55f, 0.85f, 1});
         static const auto star = Mat("terminal_star", {1.0f, 0.8f, 0.22f, 1}, 0.8f, {0.9f, 0.65f, 0.1f, 1});
         engine::GameObject* kiosk = s.createObject("Rating_terminal");
         kiosk->addComponent<Rating_terminal>();
         Piece(s, *kiosk, "Base", render::Mesh::Box({0.9f, 0.12f, 0.7f}), trim, {0, 0.06f, 0});
         Piece(s, *kiosk, "Post", render::Mesh::Box({0.5f, 1.2f, 0.4f}), body, {0, 0.72f, 0});
-        Piece(s, *kiosk, "Head", render::Mesh::Box({0.9f, 0.7f, 0.22f}), body, {0, 1.55f, 0.02f}, {-12, 0, 0});
+        Piece(s, *kiosk, "Head", render::Mesh::Box({0.9f, 0.7f, 0.22f}), body, {0, 1.55f, 0.02f},
+              {-12, 0, 0});
         Piece(s, *kiosk, "Screen", render::Mesh::Box({0.76f, 0.54f, 0.02f}), screen, {0, 1.56f, 0.14f},
               {-12, 0, 0});
         for (int k = 0; k < 5; ++k) // five stars across the screen
@@ -131,10 +133,11 @@ bool WireCollectibles(town::TownParts& t)
 {
     engine::Scene& scene = t.scene;
     engine::GameObject* dropGroup = t.data.drops.empty() ? nullptr : town::Required(scene, "Drops", kStep);
-    engine::GameObject* packGroup = t.data.packs.empty() ? nullptr : town::Required(scene, "Secret_packs", kStep);
+    engine::GameObject* packGroup =
+        t.data.packs.empty() ? nullptr : town::Required(scene, "Secret_packs", kStep);
     engine::GameObject* spawnObject = town::Required(scene, "Rating_terminal_spawn", kStep, t.controllers);
     if ((!t.data.drops.empty() && !dropGroup) || (!t.data.packs.empty() && !packGroup) || !spawnObject ||
-        !t.hud.terminalPanels)
+        !t.hud.ratingLayer)
         return false;
     const engine::Template ring = pickups::RingTemplate();
     bool complete = true;
@@ -160,7 +163,7 @@ bool WireCollectibles(town::TownParts& t)
             complete = false;
 
     auto* spawn = spawnObject->addComponent<Rating_terminal_spawn>();
-    spawn->terminal = RatingTerminalTemplate(BuildPanel(*t.hud.terminalPanels), kStorePageUrl);
+    spawn->terminal = RatingTerminalTemplate(BuildPanel(*t.hud.ratingLayer), kStorePageUrl);
     for (engine::Transform* point : spawnObject->transform().children())
         spawn->spawn_terminal_points.push_back(&point->gameObject());
     scene.endBatch();
