@@ -94,7 +94,9 @@ engine::Template RatingTerminalTemplate(const RatingPanel& panel, std::string st
         engine::GameObject* kiosk = s.createObject("Rating_terminal");
         kiosk->addComponent<Rating_terminal>();
         Piece(s, *kiosk, "Base", render::Mesh::Box({0.9f, 0.12f, 0.7f}), trim, {0, 0.06f, 0});
-        Piece(s, *kiosk, "Post", render::Mesh::Box({0.5f, 1.2f, 0.4f}), body, {0, 0.72f, 0});
+        Piece(s, *kiosk, "Post", render::Mesh::Box({0.5f, 1.2f, 0.4f}), body, {0, 0.72f, 0})
+            ->addComponent<physics::BoxCollider>()
+            ->setSize({0.6f, 1.2f, 0.5f}); // the player walks up to it, not through it
         Piece(s, *kiosk, "Head", render::Mesh::Box({0.9f, 0.7f, 0.22f}), body, {0, 1.55f, 0.02f},
               {-12, 0, 0});
         Piece(s, *kiosk, "Screen", render::Mesh::Box({0.76f, 0.54f, 0.02f}), screen, {0, 1.56f, 0.14f},
