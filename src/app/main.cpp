@@ -6,6 +6,8 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/Clips.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Device.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiService.h"
 #include "scenes/Scenes.h"
@@ -61,6 +63,15 @@ int main(int argc, char** argv)
         return ok ? 0 : 1;
     }
     if (!flags.config.headless && !render::Window::Open(flags.config)) return 1; // the log says why
+    // a run without a window (the tests, the scenario runner, QA) never starts a browser: a link
+    // the game opens is written to the log instead
+    if (flags.config.headless)
+        engine::Device::SetUrlOpener(
+            [](const std::string& url)
+            {
+                engine::Debug::Log("headless: would open " + url);
+                return true;
+            });
     audio::Audio::StartService();
     ui::StartService(); // touches, keys and pads, the canvases' events, and the HUD over the scene
 

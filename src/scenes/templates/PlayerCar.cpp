@@ -1,7 +1,8 @@
 // The player's car: the kit's drivable car under the game's own body, with the six wheel sets,
 // three spoilers, the hinged boot, bonnet and doors, their trigger zones, the exhaust smoke and
-// the two nitro flames.
+// the nitro's flames and speed streaks.
 #include "scenes/templates/CarParts.h"
+#include "scenes/templates/SpeedStreaks.h"
 #include "scenes/templates/Templates.h"
 
 #include "platform/audio/AudioSource.h"
@@ -12,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace templates
@@ -136,10 +138,14 @@ engine::Template PlayerCarTemplate(CarPaint paint)
         smoke->gravity = {0, 0.35f, 0};
         smoke->startColor = {0.55f, 0.55f, 0.58f, 0.55f};
         smoke->endColor = {0.8f, 0.8f, 0.82f, 0.0f};
-        for (int k = 0; k < 2; ++k)
+        // the boost's two effects: blue-to-orange flames from both pipes, and speed streaks
+        GameObject* flames = Node(s, *car, kNitroEffectNames[0], {0, pipeY, pipeZ - 0.06f});
+        flames->setActive(false);
+        for (float x : {-0.45f, 0.45f})
         {
             render::ParticleSystem* flame =
-                Effect(s, *car, kNitroEffectNames[k], {k == 0 ? -0.45f : 0.45f, pipeY, pipeZ - 0.06f});
+                Node(s, *flames, x < 0 ? "Flame_left" : "Flame_right", {x, 0, 0}, {-90, 0, 0})
+                    ->addComponent<render::ParticleSystem>();
             flame->emissionRate = 220.0f;
             flame->lifetime = 0.2f;
             flame->speed = 6.0f;
@@ -151,6 +157,20 @@ engine::Template PlayerCarTemplate(CarPaint paint)
             flame->endColor = {1.0f, 0.4f, 0.05f, 0.0f};
             flame->additive = true;
         }
+        static const MaterialPtr streakLook = []
+        {
+            MaterialPtr m = Mat("nitro_streak", {0.85f, 0.93f, 1.0f, 0.42f}, 0.0f);
+            m->setUnlit(true);
+            return m;
+        }();
+        static const MeshPtr streakMesh = render::Mesh::Box({0.025f, 0.025f, 2.6f});
+        GameObject* streaks = Node(s, *car, kNitroEffectNames[1], {0, 0, 0});
+        streaks->setActive(false);
+        for (int k = 0; k < 16; ++k)
+            Piece(s, *streaks, "Streak", streakMesh, streakLook)
+                ->getComponent<render::MeshRenderer>()
+                ->setCastShadows(false);
+        streaks->addComponent<SpeedStreaks>();
 
         GameObject* sounds = Node(s, *car, "Sounds", {0, 0.8f, 0});
         Sound(s, *sounds, "OpenDoor", "car_door_open", 0.8f);

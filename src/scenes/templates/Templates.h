@@ -59,7 +59,8 @@ std::string GameWheelName(int set, const char* corner);
 inline constexpr const char* kGameSpoilerNames[3] = {"game_car_spoiler1", "game_car_spoiler2",
                                                      "game_car_spoiler3"};
 inline constexpr const char* kExhaustSmokeName = "normalExhaustGas1"; // hidden until driving
-inline constexpr const char* kNitroEffectNames[2] = {"nitro_effect_1", "nitro_effect_2"}; // hidden
+// The nitro's effects, hidden: the flames from both pipes, and the speed streaks along the car.
+inline constexpr const char* kNitroEffectNames[2] = {"nitro_effect_1", "nitro_effect_2"};
 // Sound sources under "Sounds": the door sounds and the nitro's whoosh (none plays on its own).
 inline constexpr const char* kOpenDoorSound = "Sounds/OpenDoor";
 inline constexpr const char* kCloseDoorSound = "Sounds/CloseDoor";

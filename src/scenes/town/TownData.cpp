@@ -214,6 +214,9 @@ void ReadPlacements(const Node& j, TownData& t)
         t.promptZones.push_back(zone(z, "kind"));
     for (const Node& z : j.at("mission_zones").items())
         t.missionZones.push_back(zone(z, "mission"));
+    if (j.v.has("noexit_zones"))
+        for (const Node& z : j.at("noexit_zones").items())
+            t.noExitZones.push_back({z.at("name"), 0, V3(z.at("pos")), V3(z.at("size"))});
     for (const Node& g : j.at("people_groups").items())
     {
         PeopleGroup group{g.at("name"), {}};
@@ -252,6 +255,10 @@ void Check(const TownData& t)
         if (p.number < 1 || numbers[p.number]++)
             throw std::runtime_error("secret pack numbers must be 1 and up, each once (" +
                                      std::to_string(p.number) + ")");
+    for (const Zone& z : t.noExitZones)
+        if (z.size.x <= 0 || z.size.y <= 0 || z.size.z <= 0)
+            throw std::runtime_error("placements.json: the no-exit zone '" + z.name +
+                                     "' needs a size above 0 on every axis");
     for (const char* s : {"train_spawn_point_1", "train_spawn_point_2", "train_spawn_point_intro"})
         if (!t.trainSpawns.count(s)) throw std::runtime_error(std::string("placements.json lacks ") + s);
     for (const House& h : t.houses)

@@ -211,6 +211,7 @@ struct TownData
     std::vector<Pack> packs;
     std::vector<Pose> terminals;
     std::vector<Zone> promptZones, missionZones;
+    std::vector<Zone> noExitZones; // where the car may not be left: rails, railway bridge, shallows
     std::vector<PeopleGroup> peopleGroups;
     std::vector<TalkPair> talkPairs;
     std::map<std::string, Pose> trainSpawns;

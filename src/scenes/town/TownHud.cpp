@@ -107,11 +107,15 @@ HudSlots BuildHud(engine::Scene& scene)
     // the thumbs: the stick floats bottom-left; the driving controls lie over the whole screen
     slots.joystickArea = ui::CreateRect(*canvas, "Joystick_area", {0, 0}, {60, 60}, {520, 520});
     slots.drivingHud = Layer(*canvas, "Driving_HUD");
+    // the nitro sits over the shift pedal, beside the horn, under the right thumb; only in the car
+    slots.nitroSlot =
+        ui::CreateRect(*slots.drivingHud, "Nitro_controls", {1, 0}, {-290, 445}, {210, 130});
     slots.townButtons = Layer(*canvas, "Town_buttons");
     // the car finder waits beside the minimap until the player has walked away from the car
     slots.finderButton =
         ui::CreateRect(*slots.townButtons, "Button_find_car", {0, 1}, {380, -250}, {110, 110});
     slots.housePanels = Layer(*canvas, "House_panels"); // under the bought-house notice and the fade
+    slots.ratingLayer = Layer(*canvas, "Terminal_panels");
     slots.overlays = Layer(*canvas, "Overlays");
 
     // the death panel covers everything and waits hidden: a dark band across the middle behind

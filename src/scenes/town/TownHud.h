@@ -42,9 +42,11 @@ struct HudSlots
     engine::GameObject* promptWindow = nullptr; // "UI_game_prompt", top-centre, hidden: the prompt window
     engine::GameObject* joystickArea = nullptr; // "Joystick_area", bottom-left: where the stick floats
     engine::GameObject* drivingHud = nullptr;   // "Driving_HUD": the on-foot and in-car controls
+    engine::GameObject* nitroSlot = nullptr;    // "Nitro_controls" on it: the nitro's button and bar
     engine::GameObject* townButtons = nullptr;  // "Town_buttons": the garage button, the car finder
     engine::GameObject* finderButton = nullptr; // "Button_find_car", beside the minimap: the finder's place
     engine::GameObject* housePanels = nullptr;  // "House_panels": a house's offer and shortfall panels
+    engine::GameObject* ratingLayer = nullptr;  // "Terminal_panels": the rating terminal's offer
     engine::GameObject* overlays = nullptr;     // "Overlays": the part-found panel, the black fade
     engine::GameObject* deathPanel = nullptr;   // "UI_death_panel", hidden, over everything
     ui::Text* deathText = nullptr;              // "text_death" on it, worded by the garage

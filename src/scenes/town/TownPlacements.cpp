@@ -4,10 +4,14 @@
 // car-finder points along the streets, and the traffic manager with the road graph.
 #include "scenes/town/TownContext.h"
 
+#include "scenes/templates/CarParts.h"
 #include "scenes/town/MinimapFollow.h"
+#include "scenes/town/TownScene.h"
 #include "scenes/town/TownShapes.h"
 #include "state/SavedKeys.h"
 
+#include "platform/anim/Animator.h"
+#include "platform/anim/Controllers.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/kit/TrafficManager.h"
@@ -17,6 +21,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PostProcess.h"
 #include "platform/render/Texture.h"
@@ -24,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace town
 {
@@ -253,31 +259,25 @@ void BuildPlacements(TownContext& c)
     for (const Vector3& p : t.coins)
         c.object(Numbered("MoneySpawnPoint_%03d", n++), "Money_spawn_points", {p, 0});
 
-    // part drops: a wheel set or a spoiler turning slowly on its spot, collected by touch
+    // part drops: the very wheel or spoiler that the drop unlocks ("Drop_wheel03" is wheel set 3,
+    // "Drop_spoiler02" spoiler 2), turning slowly over an orange glow, collected by touch
     engine::GameObject* drops = c.group("Drops");
+    static const auto dropPaint = render::Material::Create("drop_part_paint", {0.95f, 0.55f, 0.1f, 1});
     for (const Drop& d : t.drops)
     {
         auto* o = c.object(d.name, drops, {d.position, 0});
+        o->setLayer(physics::Layers::kIgnoreRaycast); // cameras and footsteps look through it
         TriggerSphere(o, 1.3f);
-        auto mesh = std::make_shared<render::Mesh>();
-        if (d.name.find("spoiler") != std::string::npos)
-        {
-            mesh->append(*render::Mesh::Box({1.6f, 0.08f, 0.35f}, {0.95f, 0.55f, 0.1f, 1}),
-                         Place({0, 0.45f, 0}));
-            for (float x : {-0.6f, 0.6f})
-                mesh->append(*render::Mesh::Box({0.08f, 0.4f, 0.2f}, {0.2f, 0.2f, 0.22f, 1}),
-                             Place({x, 0.2f, 0}));
-        }
-        else
-        {
-            mesh->append(*render::Mesh::Cylinder(0.45f, 0.26f, 16, {0.12f, 0.12f, 0.13f, 1}),
-                         engine::TRS({0, 0, 0}, engine::Euler(0, 0, 90), Vector3(1)));
-            mesh->append(*render::Mesh::Cylinder(0.3f, 0.28f, 10, {0.85f, 0.85f, 0.9f, 1}),
-                         engine::TRS({0, 0, 0}, engine::Euler(0, 0, 90), Vector3(1)));
-        }
-        mesh->markChanged();
         auto* model = c.scene.createObject("Model", &o->transform());
-        model->addComponent<render::MeshRenderer>(mesh, c.looks.get("metal"));
+        model->addComponent<anim::Animator>()->setRuntimeAnimatorController(anim::SpinController());
+        const bool spoiler = d.name.find("spoiler") != std::string::npos;
+        const int which = std::atoi(d.name.c_str() + d.name.find_first_of("0123456789"));
+        if (spoiler && which >= 1 && which <= 3)
+            templates::BuildSpoiler(s, *model, "Spoiler", which, 0.0f, -0.1f, 1.5f, dropPaint);
+        else if (!spoiler && which >= 1 && which <= 6)
+            templates::BuildWheel(s, *model, "Wheel", which, false, 0.42f)
+                ->transform()
+                .setLocalEulerAngles({0, 90, 0}); // its face toward the street
         auto* glow = c.scene.createObject("Glow", &o->transform());
         glow->transform().setLocalPosition({0, -0.55f, 0});
         glow->addComponent<render::MeshRenderer>(
@@ -285,16 +285,54 @@ void BuildPlacements(TownContext& c)
             ->setCastShadows(false);
     }
 
-    // the twenty secret packs
+    // the twenty secret packs: a violet case with gold corners and a gold star on each face,
+    // turning over a violet glow, to be spotted from a distance on roofs and beaches
     engine::GameObject* packs = c.group("Secret_packs");
+    static const auto packLook = []
+    {
+        auto m = render::Material::Create("secretpack_case", {1, 1, 1, 1});
+        m->setSmoothness(0.7f);
+        m->setEmission({0.3f, 0.08f, 0.36f, 1});
+        return m;
+    }();
+    static const auto packMesh = []
+    {
+        const Color violet{0.62f, 0.2f, 0.85f, 1}, gold{1.0f, 0.8f, 0.22f, 1};
+        auto m = render::Mesh::Box({0.6f, 0.45f, 0.45f}, violet);
+        m->append(*render::Mesh::Box({0.64f, 0.07f, 0.49f}, gold), Place({0, 0.12f, 0}));
+        for (float x : {-0.29f, 0.29f})
+            for (float z : {-0.21f, 0.21f})
+                m->append(*render::Mesh::Box({0.07f, 0.47f, 0.07f}, gold), Place({x, 0, z}));
+        for (float side : {-1.0f, 1.0f}) // a five-pointed star on the front and the back
+        {
+            const float zf = side * 0.232f;
+            for (int k = 0; k < 5; ++k)
+            {
+                const float a0 = 6.2831853f * k / 5.0f;
+                const float a1 = a0 + 0.6283185f, am = a0 - 0.6283185f;
+                const Vector3 tip(0.12f * std::sin(a0), -0.05f + 0.12f * std::cos(a0), zf);
+                const Vector3 l(0.05f * std::sin(am), -0.05f + 0.05f * std::cos(am), zf);
+                const Vector3 r(0.05f * std::sin(a1), -0.05f + 0.05f * std::cos(a1), zf);
+                AddTriangle(*m, l, tip, r, gold, {0, -0.05f, 0});
+                AddTriangle(*m, l, r, {0, -0.05f, zf}, gold, {0, -0.05f, 0});
+            }
+        }
+        m->markChanged();
+        return m;
+    }();
     for (const Pack& p : t.packs)
     {
         auto* o = c.object(Numbered("secretpack_%02d", p.number), packs, {p.position, p.number * 23.0f});
+        o->setLayer(physics::Layers::kIgnoreRaycast);
         TriggerSphere(o, 0.9f);
-        auto mesh = render::Mesh::Box({0.6f, 0.45f, 0.45f}, {0.7f, 0.25f, 0.85f, 1});
-        mesh->append(*render::Mesh::Box({0.64f, 0.08f, 0.49f}, {1.0f, 0.85f, 0.2f, 1}));
-        mesh->markChanged();
-        o->addComponent<render::MeshRenderer>(mesh, c.looks.get("plain"));
+        auto* model = c.scene.createObject("Model", &o->transform());
+        model->addComponent<anim::Animator>()->setRuntimeAnimatorController(anim::SpinController());
+        model->addComponent<render::MeshRenderer>(packMesh, packLook);
+        auto* glow = c.scene.createObject("Glow", &o->transform());
+        glow->transform().setLocalPosition({0, -0.4f, 0});
+        glow->addComponent<render::MeshRenderer>(
+                render::Mesh::Cylinder(0.75f, 0.03f, 20, {0.8f, 0.35f, 1.0f, 1}), c.looks.get("glow"))
+            ->setCastShadows(false);
     }
 
     // the rating terminal is placed at one of these at each load
@@ -316,6 +354,18 @@ void BuildPlacements(TownContext& c)
         engine::GameObject* icon = badge(Numbered("Minimap_mission_icon_%d", z.value),
                                          {z.position.x, z.position.z}, {0.95f, 0.62f, 0.1f, 1}, 3);
         icon->setActive(false);
+    }
+
+    // where the car may not be left: the rails, the railway bridge, the shallows. Only the player's
+    // car reaches these zones: the train, the traffic and the pedestrians go through them all day,
+    // and each of them coming or going would give or take the get-out control anywhere in town
+    for (int l = 0; l < physics::Layers::kCount; ++l)
+        physics::Layers::setCollision(kNoExitZoneLayer, l, l == kPlayerCarLayer);
+    for (const Zone& z : t.noExitZones)
+    {
+        auto* o = c.object(z.name, "Noexit_zones", {z.position, 0});
+        o->setLayer(kNoExitZoneLayer);
+        TriggerBox(o, z.size);
     }
 
     // the shore: the player hears the sea while inside this zone

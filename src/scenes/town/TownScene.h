@@ -19,6 +19,11 @@ namespace town
 
 struct TownData;
 
+// Physics layers of the no-exit zones and of the player's car, which alone reaches them (the
+// content builder keeps the zones apart from every other layer; the wiring puts the car on its own).
+inline constexpr int kNoExitZoneLayer = 10;
+inline constexpr int kPlayerCarLayer = 11;
+
 struct TownOptions
 {
     bool navigation = true; // build the pedestrians' mesh (from the cache when it matches)

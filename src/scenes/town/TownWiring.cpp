@@ -2,7 +2,9 @@
 
 #include "scenes/garage/GarageScene.h"
 #include "scenes/town/TownScene.h"
+#include "scenes/wiring/CarExtras.h"
 #include "scenes/wiring/Coins.h"
+#include "scenes/wiring/Collectibles.h"
 #include "scenes/wiring/Cutscenes.h"
 #include "scenes/wiring/DrivingHud.h"
 #include "scenes/wiring/Houses.h"
@@ -74,6 +76,8 @@ void WireTown(engine::Scene& scene, const TownBuildReport& town)
     Step("houses", t, wiring::WireHouses);
     Step("pedestrians", t, wiring::WirePedestrians);
     Step("trains", t, wiring::WireTrain);
+    Step("car extras", t, wiring::WireCarExtras);
+    Step("drops, packs and the rating terminal", t, wiring::WireCollectibles);
     // the prompt display starts up before anything that raises a prompt at the town's start (the
     // mission controller's unfinished-mission prompt): its start-up clears pending requests
     Step("prompts", t, wiring::WirePrompts);

@@ -71,7 +71,7 @@ kit::GameLink MakeGameLink()
 bool WireKit(town::TownParts& t)
 {
     kit::GameLink::set(MakeGameLink());
-    // No zone of this town forbids leaving the car yet.
+    // Leaving the car is allowed until the player's car comes into a no-exit zone.
     Car_noexit_collider_controll::outcat_possible = true;
 
     engine::GameObject* player = t.player;
