@@ -3,6 +3,7 @@
 #include "Flags.h"
 #include "ScriptRunner.h"
 
+#include "platform/adsdk/Connectivity.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/Clips.h"
 #include "platform/engine/Application.h"
@@ -48,6 +49,11 @@ int main(int argc, char** argv)
         return 1;
     }
     engine::Application::Start(flags.config);
+    // with a window the game knocks at a well-known address to learn whether it is online;
+    // headless runs (tests, benchmarks) never leave the machine unless told where to knock
+    adsdk::Connectivity::SetProbeAddress(flags.netProbeGiven ? flags.netProbe
+                                         : flags.config.headless ? std::string()
+                                                                 : adsdk::Connectivity::kDefaultProbeAddress);
 
     // Services of the platform rooms, in frame order (each room adds its line here).
     // -- services --

@@ -45,6 +45,8 @@ struct HudSlots
     engine::GameObject* townButtons = nullptr;  // "Town_buttons": the garage button, the car finder
     engine::GameObject* finderButton = nullptr; // "Button_find_car", beside the minimap: the finder's place
     engine::GameObject* housePanels = nullptr;  // "House_panels": a house's offer and shortfall panels
+    engine::GameObject* adCountdown = nullptr;  // "TextTimeOutAd", hidden: the countdown before a driving-time ad
+    ui::Text* adCountdownText = nullptr;        // "text_timeout_ads" on it
     engine::GameObject* overlays = nullptr;     // "Overlays": the part-found panel, the black fade
     engine::GameObject* deathPanel = nullptr;   // "UI_death_panel", hidden, over everything
     ui::Text* deathText = nullptr;              // "text_death" on it, worded by the garage
