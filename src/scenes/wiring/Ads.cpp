@@ -41,7 +41,8 @@ bool WireAds(town::TownParts& t)
     engine::Scene& scene = t.scene;
     Garage_controller* garage =
         t.garageController ? t.garageController->getComponent<Garage_controller>() : nullptr;
-    GameControl* bridge = GameControl::manager.get();
+    engine::GameObject* bridgeHolder = town::Required(scene, "GameControl", kStep, t.controllers);
+    GameControl* bridge = bridgeHolder ? bridgeHolder->getComponent<GameControl>() : nullptr;
     kit::CarCamera* carCamera = t.mainCamera ? t.mainCamera->getComponent<kit::CarCamera>() : nullptr;
     if (!garage || !garage->ui_shoppanel || !bridge || !bridge->getInVehicle || !carCamera ||
         !t.hud.adCountdown || !t.hud.adCountdownText)

@@ -69,6 +69,7 @@ struct AdsTown
     explicit AdsTown(const std::string& label, std::function<void()> beforeBuild = {}, bool online = true)
     {
         if (!online) network.Down();
+        engine::Debug::Clear(); // the log lines of this town only
         adsdk::Connectivity::SetProbeAddress(network.address());
         app = std::make_unique<testing_support::WiredTown>(label, beforeBuild);
         engine::GameObject* holder = app->scene().findAny("Reclam");

@@ -87,10 +87,11 @@ TEST_P(DrivingTimeAd, ThirtySecondsOfDrivingCountDownToARegionalAd)
     drive(0.4f);
     ASSERT_TRUE(town.ads->TextTimeOutAd->activeSelf());
     EXPECT_EQ(town.ads->text_timeout_ads->text, std::string("5") + c.words);
+    // a whole number of seconds from 55 to 99, less the driving since the countdown began
     const float next = town.ads->driving_time_to_ads;
-    EXPECT_GE(next, 55.0f);
-    EXPECT_LE(next, 99.0f);
-    EXPECT_EQ(next, std::floor(next)) << "a whole number of seconds";
+    EXPECT_GE(std::ceil(next), 55.0f);
+    EXPECT_LE(std::ceil(next), 99.0f);
+    EXPECT_LT(std::ceil(next) - next, 0.4f);
     drive(4.5f);
     EXPECT_FALSE(town.adUp());
     drive(0.6f);
@@ -121,9 +122,9 @@ class MemoryFloor : public testing::TestWithParam<MemoryCase>
 TEST_P(MemoryFloor, SmallDevicesGetNoCarOrGarageAds)
 {
     const MemoryCase& c = GetParam();
-    engine::Device::SetMemoryOverride(c.megabytes);
     {
-        AdsTown town("ads-memory");
+        // the application's start sets the device memory from its options: the test's goes after it
+        AdsTown town("ads-memory", [&c] { engine::Device::SetMemoryOverride(c.megabytes); });
         ASSERT_TRUE(town.CloseTownLoadAd()) << "the town-load ad ignores the memory";
         town.seconds(0.5f); // the next interstitial loads
         town.ads->global_timer = 0.0f;
