@@ -41,7 +41,7 @@ const char* Usage()
            "  --script FILE       play the game from a script (see the README)\n"
            "  --offline           no network for web requests and the ad networks\n"
            "  --net-probe H:P     the address whose answer tells the ad networks the device is online\n"
-           "                      (default connectivitycheck.gstatic.com:80; headless: none, always online)\n"
+           "                      (default connectivitycheck.gstatic.com:80; headless or scripted: none, no network)\n"
            "  --dump-sounds DIR   write every synthesised sound as a WAV file into DIR and quit\n"
            "  --draw-map FILE     draw the town's map from its content as a PNG and quit\n";
 }

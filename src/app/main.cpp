@@ -49,11 +49,12 @@ int main(int argc, char** argv)
         return 1;
     }
     engine::Application::Start(flags.config);
-    // with a window the game knocks at a well-known address to learn whether it is online;
-    // headless runs (tests, benchmarks) never leave the machine unless told where to knock
+    // a player's game knocks at a well-known address to learn whether it is online; headless and
+    // scripted runs (tests, benchmarks, QA) never leave the machine unless told where to knock
+    const bool played = !flags.config.headless && flags.config.script.empty();
     adsdk::Connectivity::SetProbeAddress(flags.netProbeGiven ? flags.netProbe
-                                         : flags.config.headless ? std::string()
-                                                                 : adsdk::Connectivity::kDefaultProbeAddress);
+                                         : played             ? adsdk::Connectivity::kDefaultProbeAddress
+                                                              : std::string());
 
     // Services of the platform rooms, in frame order (each room adds its line here).
     // -- services --

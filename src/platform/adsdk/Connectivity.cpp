@@ -130,7 +130,7 @@ std::shared_ptr<Probe> Connectivity::Start()
     if (Offline())
         finish(*state, "the device is offline");
     else if (address.empty())
-        finish(*state, {});
+        finish(*state, "no connectivity probe address is set");
     else
         // the thread owns its share of the answer, so a probe dropped by its asker ends harmlessly
         std::thread([state, address, finish] { finish(*state, Connect(address)); }).detach();

@@ -1,7 +1,8 @@
 // Whether the device has a network, as the ad networks and the game's connection checker ask it:
 // a TCP connection to the probe address (a setting, "host:port") with a short time-out, made on
-// a worker thread so that a frame never waits for it. `--offline` answers "no network" at once;
-// with no probe address set the device is taken to be online. Headless runs, which replay a seed
+// a worker thread so that a frame never waits for it. `--offline`, and a run with no probe
+// address set (tests, headless and scripted runs unless told where to knock), answer "no network"
+// at once. Headless runs, which replay a seed
 // frame for frame, take each answer in the frame that first asks for it.
 #pragma once
 
@@ -32,7 +33,7 @@ public:
         "connectivitycheck.gstatic.com:80"; // answers when online
     static constexpr int kTimeoutMs = 1500;
 
-    static void SetProbeAddress(std::string hostPort); // empty: no probing, online unless offline
+    static void SetProbeAddress(std::string hostPort); // empty: no network
     static std::string ProbeAddress();
     static bool Offline();                 // --offline
     static std::shared_ptr<Probe> Start(); // one probe, answered later on the main thread's poll
