@@ -11,6 +11,7 @@
 #include "state/Shared.h"
 
 #include <cmath>
+#include <set>
 
 namespace
 {
@@ -140,6 +141,30 @@ INSTANTIATE_TEST_SUITE_P(Devices, MemoryFloor,
                          testing::Values(MemoryCase{"TwoThousandMegabytes", 2000, false},
                                          MemoryCase{"OneMore", 2001, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AdScheduling, GettingIntoTheCarDrawsOneToThreeAndTwoAsksForAnAd)
+{
+    AdsTown town("ads-get-in");
+    ASSERT_TRUE(town.CloseTownLoadAd());
+    std::set<int> draws;
+    int asked = 0;
+    for (int i = 0; i < 40; ++i)
+    {
+        town.ads->global_timer = 100.0f; // held off: only the draws are looked at
+        town.rotator()->Reclam_Get_in_car();
+        town.frames(1);
+        EXPECT_FALSE(town.rotator()->reclam_on_car) << "consumed on the next frame";
+        const int d = town.rotator()->random_easy_reclam;
+        draws.insert(d);
+        asked += d == 2;
+    }
+    EXPECT_EQ(draws, (std::set<int>{1, 2, 3}));
+    int logged = 0;
+    for (const std::string& l : engine::Debug::Lines())
+        logged += l == "ads_get_in_car";
+    EXPECT_EQ(logged, asked);
+    EXPECT_TRUE(engine::Debug::Contains("ADS Random get in car2"));
+}
 
 TEST(AdScheduling, AfterThePrimaryNetworkFailsAGarageActionShowsARegionalAd)
 {
