@@ -40,6 +40,8 @@ const char* Usage()
            "  --screen WxH        the screen size the game lays out for, also headless\n"
            "  --script FILE       play the game from a script (see the README)\n"
            "  --offline           no network for web requests and the ad networks\n"
+           "  --net-probe H:P     the address whose answer tells the ad networks the device is online\n"
+           "                      (default connectivitycheck.gstatic.com:80; headless or scripted: none, no network)\n"
            "  --dump-sounds DIR   write every synthesised sound as a WAV file into DIR and quit\n"
            "  --draw-map FILE     draw the town's map from its content as a PNG and quit\n";
 }
@@ -117,6 +119,15 @@ Flags ParseFlags(const std::vector<std::string>& args)
             f.config.fullscreen = true;
         else if (a == "--offline")
             f.config.offline = true;
+        else if (a == "--net-probe")
+        {
+            if ((v = value(i, a)))
+            {
+                f.netProbe = *v;
+                f.netProbeGiven = true;
+                if (v->find(':') == std::string::npos) f.error = "--net-probe wants HOST:PORT, not '" + *v + "'";
+            }
+        }
         else if (a == "--script")
         {
             if ((v = value(i, a))) f.config.script = *v;

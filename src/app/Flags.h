@@ -15,6 +15,8 @@ struct Flags
     bool help = false;
     bool version = false;
     std::string drawMap; // --draw-map FILE: draw the town's map as a PNG and quit
+    std::string netProbe;      // --net-probe HOST:PORT: where the connection checker knocks
+    bool netProbeGiven = false; // otherwise a well-known address with a window, none headless
     std::string error; // set when the command line cannot be used
 };
 

@@ -3,6 +3,7 @@
 #include "Flags.h"
 #include "ScriptRunner.h"
 
+#include "platform/adsdk/Connectivity.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/Clips.h"
 #include "platform/engine/Application.h"
@@ -50,6 +51,12 @@ int main(int argc, char** argv)
         return 1;
     }
     engine::Application::Start(flags.config);
+    // a player's game knocks at a well-known address to learn whether it is online; headless and
+    // scripted runs (tests, benchmarks, QA) never leave the machine unless told where to knock
+    const bool played = !flags.config.headless && flags.config.script.empty();
+    adsdk::Connectivity::SetProbeAddress(flags.netProbeGiven ? flags.netProbe
+                                         : played             ? adsdk::Connectivity::kDefaultProbeAddress
+                                                              : std::string());
 
     // Services of the platform rooms, in frame order (each room adds its line here).
     // -- services --

@@ -14,6 +14,7 @@ namespace audio
 {
 
 float Audio::masterVolume_ = 1.0f;
+bool Audio::silenced_ = false;
 const bool Audio::registered_ = []
 {
     engine::SharedValues::Register(
@@ -21,6 +22,7 @@ const bool Audio::registered_ = []
         []
         {
             masterVolume_ = 1.0f;
+            silenced_ = false;
             detail::Device::Get().setListenerGain(1.0f);
         });
     return true;
@@ -72,7 +74,7 @@ bool Audio::OpenDevice()
         engine::Debug::Log("sound: no sound device, playing silently");
         return false;
     }
-    d.setListenerGain(masterVolume_);
+    d.setListenerGain(silenced_ ? 0.0f : masterVolume_);
     TakeUpVoices();
     engine::Debug::Log("sound: " + d.name());
     return true;
@@ -97,7 +99,18 @@ std::string Audio::deviceName()
 void Audio::setMasterVolume(float v)
 {
     masterVolume_ = std::clamp(v, 0.0f, 1.0f);
-    detail::Device::Get().setListenerGain(masterVolume_);
+    detail::Device::Get().setListenerGain(silenced_ ? 0.0f : masterVolume_);
+}
+
+void Audio::setSilenced(bool on)
+{
+    silenced_ = on;
+    detail::Device::Get().setListenerGain(silenced_ ? 0.0f : masterVolume_);
+}
+
+bool Audio::silenced()
+{
+    return silenced_;
 }
 
 float Audio::masterVolume()
@@ -110,7 +123,7 @@ bool Audio::OpenLoopback(int sampleRate)
     ForgetVoices();
     detail::Device& d = detail::Device::Get();
     if (!d.openLoopback(sampleRate)) return false;
-    d.setListenerGain(masterVolume_);
+    d.setListenerGain(silenced_ ? 0.0f : masterVolume_);
     TakeUpVoices();
     return true;
 }

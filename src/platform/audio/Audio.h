@@ -22,6 +22,10 @@ public:
 
     static void setMasterVolume(float v); // 0..1: the listener's gain over every source
     static float masterVolume();
+    // Silences every source without touching the master volume (a full-screen ad pauses the
+    // game's sound); the master volume set meanwhile applies once it is lifted.
+    static void setSilenced(bool on);
+    static bool silenced();
 
     // A device that mixes only when asked, into memory: lets tests hear what OpenAL plays.
     static bool OpenLoopback(int sampleRate);
@@ -29,6 +33,7 @@ public:
 
 private:
     static float masterVolume_;
+    static bool silenced_;
     static const bool registered_;
 };
 

@@ -293,7 +293,7 @@ engine::GameObject* BuildGarageScreen(Wiring& w)
     OperationButton(s, g, "button_privacy_policy", "", "", "text_privacypolicy", {0.5f, 0}, {0, 40},
                     {720, 100}, ui::theme::kPanelLight);
 
-    // the task board: its rewarded-ad offer arrives with the advertising; until then it only clicks
+    // the task board: its rewarded-ad offer, a video that pays 400 money
     GameObject* shop = ui::CreateRect(*root, "ui_shoppanel", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
     g.ui_shoppanel = shop;
     Backdrop(*shop, "shop_backdrop");
@@ -319,6 +319,9 @@ engine::GameObject* BuildGarageScreen(Wiring& w)
           ui::Align::MiddleLeft, {0.25f, 0.18f, 0.1f, 1}, true);
     OperationButton(note->gameObject(), g, "button_shop_clicksound", "", "", "name_part_free_text", {0.5f, 0},
                     {0, 36}, {500, 110}, ui::theme::kGood, ui::Icon::Play);
+    // the video's state over its button: "СМОТРЕТЬ", "Недоступно" or the wait after a reward
+    Label(note->gameObject(), "text_whatchvideo", "", {0.5f, 0}, {0, 150}, {500, 56}, 40, ui::Align::MiddleCenter,
+          {0.25f, 0.18f, 0.1f, 1}, true);
 
     // the black overlay lies over everything of the garage
     ui::Image* black =

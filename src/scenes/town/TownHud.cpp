@@ -116,6 +116,14 @@ HudSlots BuildHud(engine::Scene& scene)
         ui::CreateRect(*slots.townButtons, "Button_find_car", {0, 1}, {380, -250}, {110, 110});
     slots.housePanels = Layer(*canvas, "House_panels"); // under the bought-house notice and the fade
     slots.ratingLayer = Layer(*canvas, "Terminal_panels");
+    // the warning before a driving-time ad: a band under the prompt window, where a driver looks
+    auto* adWarning = ui::CreatePanel(*canvas, "TextTimeOutAd", {0.5f, 1}, {0, -310}, {900, 96});
+    adWarning->raycastTarget = false; // read while driving, never in the way of a touch
+    slots.adCountdownText = ui::CreateText(adWarning->gameObject(), "text_timeout_ads", "", {0.5f, 0.5f}, {0, 0},
+                                           {860, 80}, 44, ui::Align::MiddleCenter, ui::theme::kGold);
+    slots.adCountdownText->bold = true;
+    adWarning->gameObject().setActive(false);
+    slots.adCountdown = &adWarning->gameObject();
     slots.overlays = Layer(*canvas, "Overlays");
 
     // the death panel covers everything and waits hidden: a dark band across the middle behind

@@ -47,6 +47,8 @@ struct HudSlots
     engine::GameObject* finderButton = nullptr; // "Button_find_car", beside the minimap: the finder's place
     engine::GameObject* housePanels = nullptr;  // "House_panels": a house's offer and shortfall panels
     engine::GameObject* ratingLayer = nullptr;  // "Terminal_panels": the rating terminal's offer
+    engine::GameObject* adCountdown = nullptr;  // "TextTimeOutAd", hidden: the countdown before a driving-time ad
+    ui::Text* adCountdownText = nullptr;        // "text_timeout_ads" on it
     engine::GameObject* overlays = nullptr;     // "Overlays": the part-found panel, the black fade
     engine::GameObject* deathPanel = nullptr;   // "UI_death_panel", hidden, over everything
     ui::Text* deathText = nullptr;              // "text_death" on it, worded by the garage

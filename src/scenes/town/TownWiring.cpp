@@ -2,6 +2,7 @@
 
 #include "scenes/garage/GarageScene.h"
 #include "scenes/town/TownScene.h"
+#include "scenes/wiring/Ads.h"
 #include "scenes/wiring/CarExtras.h"
 #include "scenes/wiring/Coins.h"
 #include "scenes/wiring/Collectibles.h"
@@ -82,6 +83,7 @@ void WireTown(engine::Scene& scene, const TownBuildReport& town)
     // mission controller's unfinished-mission prompt): its start-up clears pending requests
     Step("prompts", t, wiring::WirePrompts);
     Step("missions", t, wiring::WireMissions);
+    Step("advertising", t, wiring::WireAds);
 }
 
 } // namespace town
