@@ -46,6 +46,9 @@ struct HudSlots
     engine::GameObject* finderButton = nullptr; // "Button_find_car", beside the minimap: the finder's place
     engine::GameObject* housePanels = nullptr;  // "House_panels": a house's offer and shortfall panels
     engine::GameObject* overlays = nullptr;     // "Overlays": the part-found panel, the black fade
+    engine::GameObject* minimapButton = nullptr; // "Button_town_map", over the minimap: a tap opens the map
+    engine::GameObject* doorButton = nullptr;    // "button_door", bottom-centre: the garage door's button
+    engine::GameObject* townMap = nullptr;       // "Town_map": the full-screen map, over the game's panels
     engine::GameObject* deathPanel = nullptr;   // "UI_death_panel", hidden, over everything
     ui::Text* deathText = nullptr;              // "text_death" on it, worded by the garage
 };
