@@ -113,8 +113,9 @@ HudSlots BuildHud(engine::Scene& scene)
     // the car finder waits beside the minimap until the player has walked away from the car
     slots.finderButton =
         ui::CreateRect(*slots.townButtons, "Button_find_car", {0, 1}, {380, -250}, {110, 110});
-    // the garage door's button: low in the middle, between the thumbs, where the eye is on the door
-    slots.doorButton = ui::CreateRect(*slots.townButtons, "button_door", {0.5f, 0}, {0, 250}, {460, 120});
+    // the garage door's button: low in the middle, between the stick's area and the drive button,
+    // clear of both down to 4:3 screens
+    slots.doorButton = ui::CreateRect(*slots.townButtons, "button_door", {0.5f, 0}, {-60, 250}, {380, 120});
     slots.housePanels = Layer(*canvas, "House_panels"); // under the bought-house notice and the fade
     slots.overlays = Layer(*canvas, "Overlays");
     slots.townMap = Layer(*canvas, "Town_map"); // over the fade, so a fade never darkens the open map

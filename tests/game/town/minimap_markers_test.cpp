@@ -16,6 +16,8 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/Automation.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"
@@ -193,6 +195,28 @@ TEST(TownMap, OpensAndClosesByKeyAndStopsTheGameWhileOpen)
     t.key(ui::Key::M);
     EXPECT_FALSE(t.map->isOpen());
     EXPECT_FALSE(panel->activeSelf());
+
+    // a tap on the minimap opens it, the close button shuts it, and so does the pad's Back button
+    const auto minimap = ui::FindButton("OpenMap");
+    ASSERT_TRUE(minimap) << minimap.reason;
+    EXPECT_TRUE(ui::Click(*minimap.widget));
+    t.app.frames(1);
+    EXPECT_TRUE(t.map->isOpen());
+    const auto close = ui::FindButton("CloseMap");
+    ASSERT_TRUE(close) << close.reason;
+    EXPECT_TRUE(ui::Click(*close.widget));
+    t.app.frames(1);
+    EXPECT_FALSE(t.map->isOpen());
+    ui::Input::setGamepadConnected(0, true);
+    for (const bool open : {true, false})
+    {
+        ui::Input::injectGamepadButton(0, ui::PadButton::Back, true);
+        t.app.frames(1);
+        ui::Input::injectGamepadButton(0, ui::PadButton::Back, false);
+        t.app.frames(1);
+        EXPECT_EQ(t.map->isOpen(), open) << "the pad's Back button";
+    }
+    ui::Input::setGamepadConnected(0, false);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     t.app.seconds(0.5f);
     EXPECT_LT(t.car->transform().position().y, at.y + 3.0f) << "the game runs again";
