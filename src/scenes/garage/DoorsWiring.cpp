@@ -34,8 +34,8 @@ bool WireGarageDoors(town::TownParts& t)
     ui::Button* button = slot.addComponent<ui::Button>();
     button->targetGraphic = bg;
     ui::CreateIcon(slot, "Icon", ui::Icon::Garage, {0, 0.5f}, {30, 0}, {size.y * 0.62f, size.y * 0.62f});
-    ui::Text* label = ui::CreateText(slot, "button_door_text", "", {0.5f, 0.5f}, {size.y * 0.3f, 0},
-                                     {size.x - size.y, size.y * 0.8f}, 44);
+    ui::Text* label = ui::CreateText(slot, "button_door_text", "", {0.5f, 0.5f}, {size.y * 0.42f, 0},
+                                     {size.x - size.y * 1.17f, size.y * 0.8f}, 44);
     label->bold = true;
     label->bestFit = true;
     label->wrap = false;
