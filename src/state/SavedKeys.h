@@ -74,6 +74,8 @@ inline constexpr const char* maincar_posY = "maincar_posY"; // default 20.3
 inline constexpr const char* maincar_posZ = "maincar_posZ"; // default 809.5
 inline constexpr const char* maincar_rotY = "maincar_rotY"; // default 90
 inline constexpr const char* player_incar = "player_incar"; // int: 1 in the car, 0 on foot
+// The town map's waypoint: string "x z", the town position in metres; missing: no waypoint
+inline constexpr const char* map_waypoint_save = "map_waypoint_save";
 
 // Story and prompts
 inline constexpr const char* intro_mission = "intro_mission";             // presence: intro completed

@@ -4,6 +4,7 @@
 #include "scenes/garage/GarageScene.h"
 #include "scenes/garage/GarageSceneParts.h"
 
+#include "garage/GarageCameraRotate.h"
 #include "garage/Garage_controller.h"
 #include "garage/Upgrade_tuning.h"
 #include "platform/engine/GameObject.h"
@@ -139,8 +140,11 @@ GameObject* BuildShowroom(Wiring& w)
     for (int k = 0; k < 3; ++k)
         t.garage_car_spoiler[k] = car->findDescendant(templates::kGarageSpoilerNames[k]);
 
-    // the garage camera: the car's front quarter, a little above the bonnet
-    GameObject* cam = s.createObject("garage_camera", &room->transform());
+    // the garage camera: the car's front quarter, a little above the bonnet, on a rig in the
+    // turntable's middle that a drag across the free screen turns about the car (a degree a pixel)
+    GameObject* rig = s.createObject("garage_camera", &room->transform());
+    rig->addComponent<GarageCameraRotate>()->speedModifier = 1.0f;
+    GameObject* cam = s.createObject("garage_camera_view", &rig->transform());
     cam->transform().setLocalPosition({-4.9f, 1.95f, 5.3f});
     cam->transform().lookAt(room->transform().transformPoint({0.45f, 0.5f, 0.0f}));
     auto* camera = cam->addComponent<render::Camera>();
@@ -149,8 +153,8 @@ GameObject* BuildShowroom(Wiring& w)
     camera->setFarClip(60.0f);
     camera->setClearMode(render::ClearMode::Color);
     camera->setBackgroundColor({0.05f, 0.06f, 0.08f, 1});
-    g.garage_camera = cam;
-    cam->setActive(false);
+    g.garage_camera = rig;
+    rig->setActive(false);
     return room;
 }
 

@@ -28,10 +28,8 @@ void MinimapFollow::LateUpdate()
         transform().setPosition(me);
         if (engine::GameObject* arrow = playerArrow.get())
         {
-            const engine::Vector3 f = t->transform().forward();
-            const float yaw = std::atan2(f.x, f.z) * engine::kRad2Deg;
             const engine::Vector3 at = arrow->transform().position();
-            arrow->transform().setPositionAndRotation({p.x, at.y, p.z}, engine::Euler(0.0f, yaw, 0.0f));
+            arrow->transform().setPosition({p.x, at.y, p.z});
         }
     }
     // purchases are rare: a look each second is soon enough

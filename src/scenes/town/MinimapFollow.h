@@ -1,6 +1,7 @@
 // Keeps the minimap camera over the player: each frame it takes the x and z of the object tagged
 // "Player" (the object named "Main Camera" while there is none) and keeps its own height. The
-// player's arrow goes with it, turned to the player's heading, and a bought house gets its mark.
+// player's arrow goes with it (its turn is the main camera's heading, kept by the arrow itself),
+// and a bought house gets its mark.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -19,7 +20,7 @@ namespace town
 class MinimapFollow : public engine::Component
 {
 public:
-    engine::Ref<engine::GameObject> playerArrow; // kept under the camera, turned to the player's heading
+    engine::Ref<engine::GameObject> playerArrow; // kept under the camera
     struct Bought
     {
         const char* key; // the house's saved purchase key

@@ -14,6 +14,7 @@
 #include "platform/render/MeshRenderer.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace town
 {
@@ -406,13 +407,41 @@ void BuildHouses(TownContext& c)
         c.meshes.box("plain", {r.x0 - 0.2f, g + 4.4f, mid}, {0.1f, 0.9f, 4.0f},
                      {0.95f, 0.55f, 0.1f, 1}); // sign
         auto* hall = c.object("Garage_building", garages, {{r.center().x, g, mid}, 0});
-        auto* doorLeaf = c.object("Garage_door", hall, {{r.x0 - 0.1f, g + 1.75f, mid}, 0});
-        Visual(c, doorLeaf, render::Mesh::Box({0.14f, 3.4f, 5.2f}, {0.82f, 0.84f, 0.86f, 1}), "metal", true);
-        Trigger(doorLeaf, {1.6f, 3.4f, 5.2f}); // the car under the door
+        // the door comes in two sections that rise together: the lower one, the main leaf, and the
+        // upper one, which goes into the housing above the doorway halfway up
+        const Color panel{0.45f, 0.53f, 0.62f, 1}, slat{0.34f, 0.41f, 0.49f, 1};
+        // the slats on the street side of a section move with it
+        auto slats = [&](engine::GameObject* section, std::initializer_list<float> heights)
+        {
+            int k = 0;
+            for (float y : heights)
+            {
+                auto* o = c.scene.createObject("slat_" + std::to_string(k++), &section->transform());
+                o->transform().setLocalPosition({-0.08f, y, 0});
+                Visual(c, o, render::Mesh::Box({0.03f, 0.07f, 5.1f}, slat), "metal");
+            }
+        };
+        auto* doorLeaf = c.object("Garage_door", hall, {{r.x0 - 0.1f, g + 1.0f, mid}, 0});
+        Visual(c, doorLeaf, render::Mesh::Box({0.14f, 1.9f, 5.2f}, panel), "metal", true);
+        // the car under the door: down to the floor from the leaf's top, wherever the leaf stands
+        // on its way up (at most 2.4 m up), so a closing door stops before it meets a car
+        Trigger(doorLeaf, {1.6f, 4.3f, 5.2f})->setCenter({0, -1.2f, 0});
+        slats(doorLeaf, {-0.6f, -0.2f, 0.2f, 0.6f});
         auto* solid = c.scene.createObject("Garage_door_solid", &doorLeaf->transform());
-        solid->addComponent<physics::BoxCollider>()->setSize({0.14f, 3.4f, 5.2f});
-        auto* zone = c.object("Garage_door_zone", hall, {{r.x0 - 5.0f, g + 1.2f, mid}, 0});
-        Trigger(zone, {8.0f, 2.4f, 8.0f});
+        solid->addComponent<physics::BoxCollider>()->setSize({0.14f, 1.9f, 5.2f});
+        auto* upper = c.object("Garage_door_second", hall, {{r.x0 - 0.1f, g + 2.7f, mid}, 0});
+        auto* upperMesh = c.scene.createObject("Garage_door_second_mesh", &upper->transform());
+        Visual(c, upperMesh, render::Mesh::Box({0.14f, 1.5f, 5.2f}, panel), "metal", true);
+        slats(upperMesh, {-0.4f, 0.0f, 0.4f});
+        auto* upperSolid = c.scene.createObject("Garage_door_second_solid", &upper->transform());
+        upperSolid->addComponent<physics::BoxCollider>()->setSize({0.14f, 1.5f, 5.2f});
+        // the handle on the lower section
+        auto* handle = c.scene.createObject("Garage_door_handle", &doorLeaf->transform());
+        handle->transform().setLocalPosition({-0.09f, -0.55f, 0});
+        Visual(c, handle, render::Mesh::Box({0.05f, 0.08f, 0.7f}, {0.3f, 0.31f, 0.34f, 1}), "metal");
+        // the door's button shows from the drive in front and from inside the hall
+        auto* zone = c.object("Garage_door_zone", hall, {{r.x0 - 1.0f, g + 1.2f, mid}, 0});
+        Trigger(zone, {10.0f, 2.4f, 8.0f});
         auto* lamp = c.object("Garage_light", hall, {{r.center().x, g + gb->height - 0.6f, mid}, 0});
         auto* l = lamp->addComponent<render::Light>();
         l->setType(render::LightType::Point);

@@ -80,6 +80,8 @@ HudSlots BuildHud(engine::Scene& scene)
     ui::CreateText(*frame, "North", "N", {0.5f, 1}, {0, 6}, {40, 40}, 30, ui::Align::MiddleCenter,
                    ui::theme::kText)
         ->shadow = true;
+    // a tap on the minimap opens the town map; it lies in the frame, so it goes with it indoors
+    slots.minimapButton = ui::CreateRect(*frame, "Button_town_map", {0.5f, 0.5f}, {0, 0}, {318, 318});
 
     // counters, top-right, in the order money, gold parts, secret packs; the garage fills them
     engine::GameObject* counters = ui::CreateRect(*canvas, "Counters", {1, 1}, {-220, -36}, {520, 200});
@@ -114,6 +116,9 @@ HudSlots BuildHud(engine::Scene& scene)
     // the car finder waits beside the minimap until the player has walked away from the car
     slots.finderButton =
         ui::CreateRect(*slots.townButtons, "Button_find_car", {0, 1}, {380, -250}, {110, 110});
+    // the garage door's button: low in the middle, between the stick's area and the drive button,
+    // clear of both down to 4:3 screens
+    slots.doorButton = ui::CreateRect(*slots.townButtons, "button_door", {0.5f, 0}, {-60, 250}, {380, 120});
     slots.housePanels = Layer(*canvas, "House_panels"); // under the bought-house notice and the fade
     slots.ratingLayer = Layer(*canvas, "Terminal_panels");
     // the warning before a driving-time ad: a band under the prompt window, where a driver looks
@@ -125,6 +130,7 @@ HudSlots BuildHud(engine::Scene& scene)
     adWarning->gameObject().setActive(false);
     slots.adCountdown = &adWarning->gameObject();
     slots.overlays = Layer(*canvas, "Overlays");
+    slots.townMap = Layer(*canvas, "Town_map"); // over the fade, so a fade never darkens the open map
 
     // the death panel covers everything and waits hidden: a dark band across the middle behind
     // the words "Без сознания" / "Wasted", which the garage sets in the game's language

@@ -50,6 +50,9 @@ struct HudSlots
     engine::GameObject* adCountdown = nullptr;  // "TextTimeOutAd", hidden: the countdown before a driving-time ad
     ui::Text* adCountdownText = nullptr;        // "text_timeout_ads" on it
     engine::GameObject* overlays = nullptr;     // "Overlays": the part-found panel, the black fade
+    engine::GameObject* minimapButton = nullptr; // "Button_town_map", over the minimap: a tap opens the map
+    engine::GameObject* doorButton = nullptr;    // "button_door", bottom-centre: the garage door's button
+    engine::GameObject* townMap = nullptr;       // "Town_map": the full-screen map, over the game's panels
     engine::GameObject* deathPanel = nullptr;   // "UI_death_panel", hidden, over everything
     ui::Text* deathText = nullptr;              // "text_death" on it, worded by the garage
     // The cutscenes' own canvas, "Cutscene_UI", drawn over the HUD (which is off while one plays):

@@ -137,9 +137,14 @@ const Rgb kRoad{88, 92, 100}, kPavement{196, 190, 178}, kLine{245, 245, 235}, kS
     kDrop{255, 120, 20}, kPlace{230, 40, 40}, kTeleport{40, 200, 230}, kText{255, 255, 255};
 } // namespace
 
-MapImage DrawMap(const TownData& t, float ppm)
+Rect MapBounds(const TownData& t)
 {
-    const Rect world = t.square.grown(60.0f);
+    return t.square.grown(60.0f);
+}
+
+MapImage DrawMap(const TownData& t, float ppm, bool secrets)
+{
+    const Rect world = MapBounds(t);
     Canvas c(world, ppm);
     const StreetPlan plan = PlanStreets(t);
 
@@ -222,24 +227,27 @@ MapImage DrawMap(const TownData& t, float ppm)
     c.ring(t.fountain.x, t.fountain.z, t.fountainRadius * ppm, {230, 230, 230});
 
     // what the game places: car-finder points, coins, drops, packs, terminals
-    for (const Pose& p : TeleportPoints(t, plan))
-        c.disc(p.position.x, p.position.z, std::max(1.0f, 0.5f * ppm), kTeleport, 0.8f);
-    for (const Vector3& p : t.coins)
-        c.disc(p.x, p.z, std::max(2.4f, 1.8f * ppm), kCoin),
-            c.ring(p.x, p.z, std::max(3.0f, 2.3f * ppm), {90, 60, 0});
-    for (const Pose& p : t.terminals)
-        c.fillPx(c.px(p.position.x) - 3, c.py(p.position.z) - 3, c.px(p.position.x) + 3,
-                 c.py(p.position.z) + 3, {60, 200, 90});
-    for (const Drop& d : t.drops)
+    if (secrets)
     {
-        c.fillPx(c.px(d.position.x) - 4, c.py(d.position.z) - 4, c.px(d.position.x) + 4,
-                 c.py(d.position.z) + 4, kDrop);
-        c.text(c.px(d.position.x) + 6, c.py(d.position.z) - 4, d.name.substr(5), kDrop);
-    }
-    for (const Pack& p : t.packs)
-    {
-        c.diamond(p.position.x, p.position.z, 5, kPack);
-        c.text(c.px(p.position.x) + 6, c.py(p.position.z) - 3, std::to_string(p.number), kPack);
+        for (const Pose& p : TeleportPoints(t, plan))
+            c.disc(p.position.x, p.position.z, std::max(1.0f, 0.5f * ppm), kTeleport, 0.8f);
+        for (const Vector3& p : t.coins)
+            c.disc(p.x, p.z, std::max(2.4f, 1.8f * ppm), kCoin),
+                c.ring(p.x, p.z, std::max(3.0f, 2.3f * ppm), {90, 60, 0});
+        for (const Pose& p : t.terminals)
+            c.fillPx(c.px(p.position.x) - 3, c.py(p.position.z) - 3, c.px(p.position.x) + 3,
+                     c.py(p.position.z) + 3, {60, 200, 90});
+        for (const Drop& d : t.drops)
+        {
+            c.fillPx(c.px(d.position.x) - 4, c.py(d.position.z) - 4, c.px(d.position.x) + 4,
+                     c.py(d.position.z) + 4, kDrop);
+            c.text(c.px(d.position.x) + 6, c.py(d.position.z) - 4, d.name.substr(5), kDrop);
+        }
+        for (const Pack& p : t.packs)
+        {
+            c.diamond(p.position.x, p.position.z, 5, kPack);
+            c.text(c.px(p.position.x) + 6, c.py(p.position.z) - 3, std::to_string(p.number), kPack);
+        }
     }
     struct Label
     {
@@ -251,6 +259,7 @@ MapImage DrawMap(const TownData& t, float ppm)
                             {"hill_view", "view point"}};
     for (const Label& l : labels)
     {
+        if (!secrets && (std::string_view(l.text) == "start" || std::string_view(l.text) == "car")) continue;
         const Pose& p = t.place(l.place);
         c.ring(p.position.x, p.position.z, 6, kPlace);
         c.disc(p.position.x, p.position.z, 2.5f, kPlace);
@@ -272,6 +281,7 @@ MapImage DrawMap(const TownData& t, float ppm)
     c.text(c.px(rw.tracks[0]) + 4, c.py(rw.platform.z0) + 4, "station", kText, 1.3f);
     c.text(c.px(t.seaZone.x0 + 420), c.py(t.seaZone.z0 + 10), "sea", kText, 1.5f);
 
+    if (!secrets) return c.img;
     // legend
     const float lx = 8, ly = 8;
     c.fillPx(lx - 4, ly - 4, lx + 190, ly + 104, {20, 24, 30}, 0.7f);

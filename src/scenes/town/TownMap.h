@@ -18,7 +18,11 @@ struct MapImage
     std::vector<uint8_t> rgb; // rows from the top (north), 3 bytes a pixel
 };
 
-MapImage DrawMap(const TownData& t, float pixelsPerMetre = 1.0f);
+// The part of the town the drawing covers: the playable square and a margin round it.
+Rect MapBounds(const TownData& t);
+// Everything, for the people who build the town; with secrets off, the player's map: no coin
+// points, drops, secret packs, terminals, finder points, start places or legend.
+MapImage DrawMap(const TownData& t, float pixelsPerMetre = 1.0f, bool secrets = true);
 bool WriteMap(const TownData& t, const std::string& path, std::string& error); // PNG
 
 } // namespace town

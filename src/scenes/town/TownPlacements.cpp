@@ -166,14 +166,19 @@ void BuildPlacements(TownContext& c)
         return o;
     };
     {
+        // the holder lies with its z axis up, so the arrow under it turns in the map's plane about
+        // its own z (the wiring turns it with the main camera's heading); the arrow points along
+        // the holder's -y, which is north
+        auto* holder = c.scene.createObject("Minimap_player_icon", &icons->transform());
+        holder->transform().setLocalPosition({start.position.x, kMinimapIconY + 0.6f, start.position.z});
+        holder->transform().setLocalEulerAngles({-90.0f, 0.0f, 0.0f});
         render::Mesh m;
         const Color rim{0.08f, 0.09f, 0.12f, 1}, fill{1.0f, 0.88f, 0.2f, 1};
-        AddTriangle(m, {0, 0, 8.6f}, {-6.2f, 0, -5.6f}, {6.2f, 0, -5.6f}, rim, {0, -1, 0});
-        AddTriangle(m, {0, 0.1f, 6.6f}, {-4.4f, 0.1f, -4.0f}, {4.4f, 0.1f, -4.0f}, fill, {0, -1, 0});
+        AddTriangle(m, {0, -8.6f, 0}, {-6.2f, 5.6f, 0}, {6.2f, 5.6f, 0}, rim, {0, 0, -1});
+        AddTriangle(m, {0, -6.6f, 0.1f}, {-4.4f, 4.0f, 0.1f}, {4.4f, 4.0f, 0.1f}, fill, {0, 0, -1});
         m.markChanged();
-        auto* arrow = flatIcon("Minimap_player_icon", icons, m,
-                               {start.position.x, kMinimapIconY + 0.6f, start.position.z});
-        mm->getComponent<MinimapFollow>()->playerArrow = arrow;
+        flatIcon("Minimap_player_arrow", holder, m, {0, 0, 0});
+        mm->getComponent<MinimapFollow>()->playerArrow = holder;
     }
     // the places: a round badge each, with a white sign on it
     auto badge = [&](const std::string& name, Vector2 at, const Color& colour, int sign)
@@ -230,12 +235,15 @@ void BuildPlacements(TownContext& c)
         carIcon->setLayer(kMinimapIconLayer);
         const Pose& car = t.place("car_start");
         carIcon->transform().setLocalPosition({car.position.x, kMinimapIconY, car.position.z});
+        // the car's mark lies along its own x: the wiring turns it a quarter round from the icon
+        auto* carSprite = c.scene.createObject("Minimap_car_sprite", &carIcon->transform());
+        carSprite->setLayer(kMinimapIconLayer);
         auto carMesh = std::make_shared<render::Mesh>();
-        carMesh->append(*render::Mesh::Box({5.6f, 0.2f, 8.4f}, {1, 1, 1, 1}));
-        carMesh->append(*render::Mesh::Box({4.2f, 0.2f, 7.0f}, {0.95f, 0.22f, 0.18f, 1}),
+        carMesh->append(*render::Mesh::Box({8.4f, 0.2f, 5.6f}, {1, 1, 1, 1}));
+        carMesh->append(*render::Mesh::Box({7.0f, 0.2f, 4.2f}, {0.95f, 0.22f, 0.18f, 1}),
                         engine::TRS(Vector3(0, 0.15f, 0), engine::Euler(0, 0, 0), Vector3(1)));
         carMesh->markChanged();
-        carIcon->addComponent<render::MeshRenderer>(carMesh, look)->setCastShadows(false);
+        carSprite->addComponent<render::MeshRenderer>(carMesh, look)->setCastShadows(false);
         auto* flash = c.scene.createObject("Minimap_car_backflash", &carIcon->transform());
         flash->setLayer(kMinimapIconLayer);
         flash->transform().setLocalPosition({0, -0.2f, 0});

@@ -1,5 +1,6 @@
 #include "scenes/town/TownWiring.h"
 
+#include "scenes/garage/DoorsWiring.h"
 #include "scenes/garage/GarageScene.h"
 #include "scenes/town/TownScene.h"
 #include "scenes/wiring/Ads.h"
@@ -11,6 +12,7 @@
 #include "scenes/wiring/Houses.h"
 #include "scenes/wiring/Kit.h"
 #include "scenes/wiring/Locomotion.h"
+#include "scenes/wiring/Minimap.h"
 #include "scenes/wiring/MissionDisplay.h"
 #include "scenes/wiring/Missions.h"
 #include "scenes/wiring/Pedestrians.h"
@@ -68,6 +70,7 @@ void WireTown(engine::Scene& scene, const TownBuildReport& town)
     Step("control bridge and driving HUD", t, wiring::WireDrivingHud);
     Step("locomotion and lights", t, wiring::WireLocomotion);
     Step("garage", t, garage_scene::WireGarage);
+    Step("garage doors", t, garage_scene::WireGarageDoors);
     Step("mission display", t, wiring::WireMissionDisplay);
     Step("town controller", t, wiring::WireTownController);
     // the cutscenes borrow the town controller's death cameras; the player is in place before anything
@@ -79,6 +82,8 @@ void WireTown(engine::Scene& scene, const TownBuildReport& town)
     Step("trains", t, wiring::WireTrain);
     Step("car extras", t, wiring::WireCarExtras);
     Step("drops, packs and the rating terminal", t, wiring::WireCollectibles);
+    Step("minimap icons", t, wiring::WireMinimapIcons);
+    Step("town map", t, wiring::WireTownMap);
     // the prompt display starts up before anything that raises a prompt at the town's start (the
     // mission controller's unfinished-mission prompt): its start-up clears pending requests
     Step("prompts", t, wiring::WirePrompts);

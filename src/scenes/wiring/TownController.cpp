@@ -122,7 +122,7 @@ bool WireTownController(town::TownParts& t)
     }
     auto* finderKeys = finder->gameObject().addComponent<joystick::KeyBinding>();
     finderKeys->keys = {ui::Key::T};
-    finderKeys->padButtons = {ui::PadButton::Back};
+    finderKeys->padButtons = {ui::PadButton::RightStick}; // the pad's Back button opens the town map
     finder->callOnClick(*gc, "ButtonTeleportMainCar");
     gc->button_find_teleport_car = &finder->gameObject();
     finder->gameObject().setActive(false);

@@ -1,6 +1,6 @@
-// The town's HUD as laid out on the screen, on foot and in the car: no two controls a player sees
-// (buttons and pedals, the counters, the minimap, the garage button's label, the speed panel)
-// overlap, so none lies on another or hides its label.
+// The town's HUD as laid out on the screen, on foot, at the garage hall's door and in the car: no
+// two controls a player sees (buttons and pedals, the counters, the minimap, the garage button's
+// label, the speed panel) overlap, so none lies on another or hides its label.
 #include "support/WiredTown.h"
 
 #include "platform/engine/GameObject.h"
@@ -89,9 +89,15 @@ TEST(HudLayout, NoTwoControlsOverlapOnFootOrInTheCar)
     app.frames(3);
     ExpectNoOverlap(app.scene(), "on foot");
 
-    // beside the driver's door, then in
+    // at the garage hall's door, its button among the on-foot controls
     engine::GameObject* man = app.scene().findAny("main_character_man");
     ASSERT_NE(man, nullptr);
+    man->transform().setPositionAndRotation({878.0f, 20.05f, 811.0f}, engine::Euler(0, 90, 0));
+    app.frames(10);
+    ASSERT_TRUE(ui::FindButton("button_door")) << "the door's button shows";
+    ExpectNoOverlap(app.scene(), "at the garage door");
+
+    // beside the driver's door, then in
     man->transform().setPositionAndRotation({780.4f, 21.0f, 812.6f}, engine::Euler(0, 180, 0));
     app.frames(10);
     ui::Found<ui::Button> in = ui::FindButton("getInVehicle");
