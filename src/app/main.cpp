@@ -6,6 +6,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/Clips.h"
 #include "platform/engine/Application.h"
+#include "platform/net/WebRequest.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiService.h"
 #include "scenes/Scenes.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
 
     // Services of the platform rooms, in frame order (each room adds its line here).
     // -- services --
+    net::StartService(); // web requests advance at the start of every frame
     if (!flags.config.dumpSoundsDir.empty())
     {
         // every synthesised clip as a WAV file for a person to listen to; the game does not start

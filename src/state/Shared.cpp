@@ -46,6 +46,8 @@ bool rotator_reclam::reclam_on_easy = false;
 bool rotator_reclam::reclam_on_hard = false;
 bool rotator_reclam::no_ads = false;
 
+int reclam_init_country::regional_ad_unit = reclam_init_country::kNoUnitYet;
+
 namespace
 {
 
@@ -105,6 +107,8 @@ bool RegisterAll()
     KEL_SHARED_VALUE(rotator_reclam, reclam_on_easy);
     KEL_SHARED_VALUE(rotator_reclam, reclam_on_hard);
     KEL_SHARED_VALUE(rotator_reclam, no_ads);
+
+    KEL_SHARED_VALUE(reclam_init_country, regional_ad_unit);
     return true;
 }
 

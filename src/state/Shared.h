@@ -100,4 +100,14 @@ struct rotator_reclam
     static bool no_ads;         // advertising is off for this run
 };
 
+// The town's choice of the regional ad network's interstitial unit (ads/reclam_init_country), made
+// as the town loads from the saved region; the ad controller requests from this unit.
+struct reclam_init_country
+{
+    static constexpr int kNoUnitYet = 0;      // no town has loaded in this run
+    static constexpr int kHomeRegionUnit = 1; // "ads_ru_region" exists: the home-region unit
+    static constexpr int kMediationUnit = 2;  // everywhere else: the mediation unit
+    static int regional_ad_unit;
+};
+
 } // namespace shared

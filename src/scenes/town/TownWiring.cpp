@@ -2,6 +2,7 @@
 
 #include "scenes/garage/GarageScene.h"
 #include "scenes/town/TownScene.h"
+#include "scenes/wiring/Advertising.h"
 #include "scenes/wiring/Coins.h"
 #include "scenes/wiring/DrivingHud.h"
 #include "scenes/wiring/Houses.h"
@@ -68,6 +69,7 @@ void WireTown(engine::Scene& scene, const TownBuildReport& town)
     // the prompt display starts up before anything that raises a prompt at the town's start (the
     // mission controller's unfinished-mission prompt): its start-up clears pending requests
     Step("prompts", t, wiring::WirePrompts);
+    Step("advertising region", t, wiring::WireAdvertising);
 }
 
 } // namespace town

@@ -35,6 +35,7 @@ struct TownParts
     engine::GameObject* player = nullptr;           // the one of them in play
     engine::GameObject* carControls = nullptr;      // the in-car controls, made by the driving HUD
     engine::GameObject* garageController = nullptr; // "Garage_controller", filled by the garage
+    engine::GameObject* ads = nullptr;              // "Advertising", the town's ad object
 
     std::vector<engine::GameObject*> characters() const; // the man and the woman
 };
