@@ -9,6 +9,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Device.h"
+#include "platform/net/WebRequest.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiService.h"
 #include "scenes/Scenes.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
 
     // Services of the platform rooms, in frame order (each room adds its line here).
     // -- services --
+    net::StartService(); // web requests advance at the start of every frame
     if (!flags.config.dumpSoundsDir.empty())
     {
         // every synthesised clip as a WAV file for a person to listen to; the game does not start

@@ -5,6 +5,8 @@
 // name entry) and finally load the town.
 #include "ui/Start_game.h"
 
+#include "ads/reclam_init_country_start.h"
+
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Application.h"
@@ -329,9 +331,9 @@ const std::vector<std::string>& Start_game::Advices() const
 
 bool Start_game::CountryInHomeRegion() const
 {
-    // The country check of this object answers here once it is built; until then nobody is
-    // placed in the regional ad area by a new game.
-    return false;
+    // The country check on this object: only a service's answer counts, not the language guess.
+    const auto* check = gameObject().getComponent<reclam_init_country_start>();
+    return check && check->russian_contry_check;
 }
 
 void Start_game::ButtonContinueGame()

@@ -1,7 +1,7 @@
 // The start menu: Continue, New game with its warning, the maker's other games, the advice
 // panel, the character choice with the camera flights and a dance, the name entry with its
 // fading error, and the start of the town. It lives on the object "Start_game" with the menu's
-// sound source (and, later, the country check).
+// sound source and the country check.
 #pragma once
 
 #include "platform/audio/AudioClip.h"

@@ -24,7 +24,8 @@ struct GameRun
     std::vector<nlohmann::json> lines; // stdout, one result per line
 };
 
-// kelmirad [--headless] --quiet --script FILE --data-dir DIR [extra...]; a fresh data dir unless given.
+// kelmirad [--headless] --quiet --offline --script FILE --data-dir DIR [extra...]; a fresh data dir unless
+// given. Offline: the start menu's country check never reaches past the machine.
 // A launcher (such as xvfb-run with its options) runs the game when given; beforeExec runs in the
 // game's process before it starts (a limit, a signal mask).
 inline GameRun RunScript(const std::string& script, std::vector<std::string> extra = {},
@@ -38,7 +39,7 @@ inline GameRun RunScript(const std::string& script, std::vector<std::string> ext
     std::ofstream(file, std::ios::binary) << script;
 
     std::vector<std::string> args = {
-        KEL_BINARY_DIR "/kelmirad", "--quiet", "--script", file, "--data-dir", dataDir};
+        KEL_BINARY_DIR "/kelmirad", "--quiet", "--offline", "--script", file, "--data-dir", dataDir};
     if (headless) args.insert(args.begin() + 1, "--headless");
     args.insert(args.end(), extra.begin(), extra.end());
     args.insert(args.begin(), launcher.begin(), launcher.end());

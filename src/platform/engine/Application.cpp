@@ -66,8 +66,11 @@ std::string Application::ResolveDataDir(const std::string& flag)
 
 AppConfig AppConfig::Headless(std::string dataDir, uint64_t seed)
 {
-    // the same seed gives the same run, and the log stays in its file so test output stays readable
+    // the same seed gives the same run, and the log stays in its file so test output stays readable;
+    // no request leaves the machine (a test that answers from its own loopback servers turns
+    // offline back off)
     AppConfig c;
+    c.offline = true;
     c.headless = true;
     c.dataDir = std::move(dataDir);
     c.seed = seed;

@@ -34,7 +34,8 @@ struct AppConfig
     std::string script;        // --script FILE
     std::string dumpSoundsDir; // --dump-sounds DIR
 
-    static AppConfig Headless(std::string dataDir, uint64_t seed = 1); // no window, this seed, a quiet log
+    // no window, this seed, a quiet log, offline
+    static AppConfig Headless(std::string dataDir, uint64_t seed = 1);
 };
 
 // Something that lives for the whole run and hooks into the frame: the window, the sound

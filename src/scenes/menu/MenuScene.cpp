@@ -1,5 +1,6 @@
 #include "scenes/menu/MenuScene.h"
 
+#include "ads/reclam_init_country_start.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Clips.h"
 #include "platform/engine/Debug.h"
@@ -56,6 +57,8 @@ void BuildMenuScene(engine::Scene& s)
     source->setSpatialBlend(0.0f);
     auto* menu = controller->addComponent<Start_game>();
     menu->click_sound = audio::Clips::get("button_click");
+    // the country check runs beside the menu from its first frame; its addresses are its defaults
+    controller->addComponent<reclam_init_country_start>();
 
     MenuLists lists;
     std::string error;
