@@ -25,6 +25,22 @@ inline std::string FreshDir(const std::string& label)
     return dir.string();
 }
 
+// Test runs are offline: no request leaves the machine. A test that answers the game from its own
+// loopback servers (a connectivity probe's target, a web service) holds one of these while it
+// starts its app, and that app may then use the network.
+struct LoopbackNetwork
+{
+    LoopbackNetwork() { Allowed() = true; }
+    ~LoopbackNetwork() { Allowed() = false; }
+    LoopbackNetwork(const LoopbackNetwork&) = delete;
+    LoopbackNetwork& operator=(const LoopbackNetwork&) = delete;
+    static bool& Allowed()
+    {
+        static bool allowed = false;
+        return allowed;
+    }
+};
+
 struct TestApp
 {
     std::string dataDir;
@@ -33,7 +49,9 @@ struct TestApp
                      uint64_t seed = 1)
     {
         dataDir = FreshDir(label);
-        engine::Application::Start(engine::AppConfig::Headless(dataDir, seed));
+        engine::AppConfig config = engine::AppConfig::Headless(dataDir, seed);
+        config.offline = !LoopbackNetwork::Allowed();
+        engine::Application::Start(config);
         engine::Application::RegisterScene(
             0, build ? build : [](engine::Scene&) {});
         engine::Application::LoadSceneNow(0);

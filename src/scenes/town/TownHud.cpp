@@ -132,9 +132,13 @@ HudSlots BuildHud(engine::Scene& scene)
     slots.overlays = Layer(*canvas, "Overlays");
     slots.townMap = Layer(*canvas, "Town_map"); // over the fade, so a fade never darkens the open map
 
-    // the death panel covers everything and waits hidden: a dark band across the middle behind
-    // the words "Без сознания" / "Wasted", which the garage sets in the game's language
-    auto* death = ui::CreatePanel(*canvas, "UI_death_panel", {0.5f, 0.5f}, {0, 0}, {4000, 3000},
+    // the cutscenes' canvas: over the HUD, under the garage's screens
+    engine::GameObject* cutscene = ui::CreateCanvas(scene, "Cutscene_UI", 5, 0.5f);
+    slots.cutsceneCanvas = cutscene;
+    // the death panel waits hidden: a dark band across the middle behind the words "Без сознания" /
+    // "Wasted", which the garage sets in the game's language. It lies on the cutscenes' canvas, under
+    // their subtitles and fade, because the death scene that follows it switches the HUD canvas off
+    auto* death = ui::CreatePanel(*cutscene, "UI_death_panel", {0.5f, 0.5f}, {0, 0}, {4000, 3000},
                                   {0.3f, 0.0f, 0.0f, 0.45f}, 0);
     ui::Image* band = ui::CreatePanel(death->gameObject(), "Death_band", {0.5f, 0.5f}, {0, 0}, {4000, 300},
                                       {0.0f, 0.0f, 0.0f, 0.62f}, 0);
@@ -146,9 +150,6 @@ HudSlots BuildHud(engine::Scene& scene)
     death->gameObject().setActive(false);
     slots.deathPanel = &death->gameObject();
 
-    // the cutscenes' canvas: over the HUD, under the garage's screens
-    engine::GameObject* cutscene = ui::CreateCanvas(scene, "Cutscene_UI", 5, 0.5f);
-    slots.cutsceneCanvas = cutscene;
     slots.monologPanel = ui::CreateRect(*cutscene, "MonologPanel", {0.5f, 0}, {0, 70}, {1500, 210});
     slots.skipHint = ui::CreateRect(*cutscene, "Skip_hint", {1, 0}, {-250, 40}, {440, 70});
     slots.blackoutImage = Layer(*cutscene, "blackout_image");

@@ -53,7 +53,7 @@ struct HudSlots
     engine::GameObject* minimapButton = nullptr; // "Button_town_map", over the minimap: a tap opens the map
     engine::GameObject* doorButton = nullptr;    // "button_door", bottom-centre: the garage door's button
     engine::GameObject* townMap = nullptr;       // "Town_map": the full-screen map, over the game's panels
-    engine::GameObject* deathPanel = nullptr;   // "UI_death_panel", hidden, over everything
+    engine::GameObject* deathPanel = nullptr;   // "UI_death_panel", hidden, over the HUD on "Cutscene_UI"
     ui::Text* deathText = nullptr;              // "text_death" on it, worded by the garage
     // The cutscenes' own canvas, "Cutscene_UI", drawn over the HUD (which is off while one plays):
     // the subtitle panel low in the middle, the skip hint, and the black of the fades over both.

@@ -55,6 +55,7 @@ struct LocalServer
 struct AdsdkTest : ::testing::Test
 {
     LocalServer server;
+    testing_support::LoopbackNetwork loopback; // the probe's target is the local listener
     std::unique_ptr<TestApp> app;
     void SetUp() override
     {

@@ -63,6 +63,7 @@ struct LocalNetwork
 struct AdsTown
 {
     LocalNetwork network;
+    testing_support::LoopbackNetwork loopback; // the probe's target is the local listener
     std::unique_ptr<testing_support::WiredTown> app;
     reclam_controller* ads = nullptr;
 

@@ -82,10 +82,14 @@ TEST(TownControllerWiring, HangsTheControllerOnTheTownWithEverythingItReaches)
     GameObject* death = gc->UI_death_panel.get();
     EXPECT_FALSE(death->activeSelf());
     EXPECT_TRUE(death->transform().find("text_death")) << "the garage's words on it";
-    engine::Transform* hud = death->transform().parent();
-    ASSERT_TRUE(hud);
-    EXPECT_EQ(hud->gameObject().name(), "HUD");
-    EXPECT_EQ(death->transform().siblingIndex(), hud->childCount() - 1) << "over every control";
+    // the death scene that follows the panel switches the HUD canvas off, so the panel lies on the
+    // cutscenes' canvas, over the HUD and under that scene's fade
+    engine::Transform* canvas = death->transform().parent();
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ(canvas->gameObject().name(), "Cutscene_UI");
+    engine::Transform* fade = canvas->find("blackout_image");
+    ASSERT_TRUE(fade);
+    EXPECT_LT(death->transform().siblingIndex(), fade->siblingIndex()) << "the fade darkens it too";
 }
 
 } // namespace
