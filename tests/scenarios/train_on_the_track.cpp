@@ -1,6 +1,7 @@
 // Run over by the train as a player meets it in the built game: beside the intro train standing
 // at the platform the player lives; once it pulls out faster than 4 m/s it runs the player over,
-// and the death panel follows 1.5 s later.
+// and the death panel follows 1.5 s later; after the death scene the player is back by the clinic,
+// 500 the poorer.
 #include "RunGame.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,12 @@ TEST(TrainScenario, StandOnTheTrackAndGetRunOverWhenTheTrainPullsOut)
     EXPECT_TRUE(Logged(Result(run, 20), "train: train3D_1 ran the player over")) << Result(run, 20).dump();
     EXPECT_FALSE(Result(run, 21)["active"].get<bool>()) << "the death sequence waits 1.5 s";
     EXPECT_TRUE(Result(run, 24)["active"].get<bool>()) << "then the death panel shows";
+
+    // the death scene ends in the rebirth: by the clinic, without the death panel, and fined
+    const auto reborn = Result(run, 28);
+    EXPECT_NEAR(reborn["position"][0].get<float>(), 1095.3f, 0.5f) << reborn.dump();
+    EXPECT_NEAR(reborn["position"][2].get<float>(), 751.6f, 0.5f);
+    EXPECT_EQ(Result(run, 29)["value"].get<std::string>(), "700") << "1200 less the fine of 500";
 }
 
 } // namespace
