@@ -2,8 +2,8 @@
 
 #include "garage/Garage_controller.h"
 #include "missions/CutsceneManager.h"
-#include "state/Shared.h"
 #include "state/SavedKeys.h"
+#include "state/Shared.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -53,13 +53,6 @@ bool OutsideTown(const Vector3& p)
 {
     return p.x < Game_controller::kTownMinX || p.x > Game_controller::kTownMaxX ||
            p.z < Game_controller::kTownMinZ || p.z > Game_controller::kTownMaxZ;
-}
-
-void RaisePrompt(int number)
-{
-    shared::UIGame_promt::prompt_active = true;
-    shared::UIGame_promt::prompt_stopactive = true;
-    shared::UIGame_promt::prompt_nomber = number;
 }
 
 struct DropRow
@@ -292,7 +285,7 @@ void Game_controller::Death_animation_player_with_big_collider()
 void Game_controller::Rebirth_player()
 {
     engine::SetActive(UI_death_panel, false);
-    RaisePrompt(kDeathPrompt);
+    shared::UIGame_promt::Raise(kDeathPrompt);
     PlaceLocal(main_game_car.get(), places.rebirth_car.position, {0.0f, places.rebirth_car.heading, 0.0f});
     PlaceLocal(main_game_player.get(), places.rebirth_player.position,
                {0.0f, places.rebirth_player.heading, 0.0f});
@@ -389,7 +382,7 @@ engine::Routine Game_controller::Check_player_and_car_distance()
             if (!PlayerPrefs::HasKey(keys::lostMyCarPrompt_save) &&
                 PlayerPrefs::HasKey(keys::nearcarPrompt_save))
             {
-                RaisePrompt(kLostCarPrompt);
+                shared::UIGame_promt::Raise(kLostCarPrompt);
                 PlayerPrefs::SetInt(keys::lostMyCarPrompt_save, 1);
             }
         }

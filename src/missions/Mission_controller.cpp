@@ -19,13 +19,6 @@ using engine::PlayerPrefs;
 
 namespace
 {
-void RaisePrompt(int number)
-{
-    shared::UIGame_promt::prompt_active = true;
-    shared::UIGame_promt::prompt_stopactive = true;
-    shared::UIGame_promt::prompt_nomber = number;
-}
-
 mission_ui_controller* Display(const engine::Ref<engine::GameObject>& holder)
 {
     engine::GameObject* o = holder.get();
@@ -65,7 +58,7 @@ void Mission_controller::Start()
     // this (the town wires it first), so the request is not cleared by its start-up.
     if (PlayerPrefs::HasKey(keys::gameout_prevmission_save))
     {
-        RaisePrompt(kUnfinishedMissionPrompt);
+        shared::UIGame_promt::Raise(kUnfinishedMissionPrompt);
         PlayerPrefs::DeleteKey(keys::gameout_prevmission_save);
     }
     ShowStoryOpenings(!intro_mission);

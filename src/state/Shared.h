@@ -74,6 +74,14 @@ struct UIGame_promt
     static bool prompt_stopactive;  // request: close the window at once
     static bool close_window_promt; // request: close the window 10 s from now
     static int prompt_nomber;       // which prompt (0 start … 11 mission interrupted)
+
+    // asks for prompt `number` at once, cutting short the one on screen
+    static void Raise(int number)
+    {
+        prompt_active = true;
+        prompt_stopactive = true;
+        prompt_nomber = number;
+    }
 };
 
 // The cutscene player and its database (missions/CutsceneManager).

@@ -45,9 +45,7 @@ void Prompts_trigger_controller::OnTriggerStay(physics::Collider& other)
         }
         else
         {
-            UIGame_promt::prompt_active = true;
-            UIGame_promt::prompt_stopactive = true;
-            UIGame_promt::prompt_nomber = kNearCarPrompt;
+            UIGame_promt::Raise(kNearCarPrompt);
             engine::GameObject* g = GameController.get();
             if (Game_controller* town = g ? g->getComponent<Game_controller>() : nullptr)
                 town->CheckCarPosEnable();

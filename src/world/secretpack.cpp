@@ -10,16 +10,6 @@
 
 using engine::PlayerPrefs;
 
-namespace
-{
-void RaisePrompt(int number)
-{
-    shared::UIGame_promt::prompt_active = true;
-    shared::UIGame_promt::prompt_stopactive = true;
-    shared::UIGame_promt::prompt_nomber = number;
-}
-} // namespace
-
 void secretpack::Awake()
 {
     if (PlayerPrefs::HasKey(keys::check_get_secretpack(pack_nomber))) engine::Destroy(&gameObject());
@@ -34,15 +24,15 @@ void secretpack::OnTriggerEnter(physics::Collider&)
     PlayerPrefs::SetInt(keys::secretpack_save, count);
     PlayerPrefs::SetInt(keys::check_get_secretpack(pack_nomber), 1);
     // tested in this order, the last match names the prompt shown
-    if (count == 1) RaisePrompt(kPromptFirst);
+    if (count == 1) shared::UIGame_promt::Raise(kPromptFirst);
     if (count == Garage_controller::secretpack_maxcount / 2)
     {
-        RaisePrompt(kPromptHalf);
+        shared::UIGame_promt::Raise(kPromptHalf);
         Garage_controller::moneys += kBonus;
     }
     if (count >= Garage_controller::secretpack_maxcount)
     {
-        RaisePrompt(kPromptComplete);
+        shared::UIGame_promt::Raise(kPromptComplete);
         PlayerPrefs::SetInt(keys::nitro_unlocked, 1);
         shared::Nitro::nitro_unlocked = true;
         Garage_controller::moneys += kBonus;
