@@ -426,9 +426,10 @@ bool PrefStore::afterChange(const std::string& key, bool ok)
     return false;
 }
 
-bool PrefStore::setInt(std::string_view key, int value)
+// one write path for the three kinds: kept in memory at once, then written through unless the
+// store is held, in which case the key waits for the next service
+bool PrefStore::set(const PrefEntry& e)
 {
-    PrefEntry e{std::string(key), PrefKind::Int, value, 0.0f, {}};
     rows_[e.key] = e;
     if (memoryOnly_) return true;
     if (held_)
@@ -438,34 +439,21 @@ bool PrefStore::setInt(std::string_view key, int value)
         return !held_;
     }
     return afterChange(e.key, putRow(e));
+}
+
+bool PrefStore::setInt(std::string_view key, int value)
+{
+    return set({std::string(key), PrefKind::Int, value, 0.0f, {}});
 }
 
 bool PrefStore::setFloat(std::string_view key, float value)
 {
-    PrefEntry e{std::string(key), PrefKind::Float, 0, value, {}};
-    rows_[e.key] = e;
-    if (memoryOnly_) return true;
-    if (held_)
-    {
-        heldKeys_.insert(e.key);
-        service();
-        return !held_;
-    }
-    return afterChange(e.key, putRow(e));
+    return set({std::string(key), PrefKind::Float, 0, value, {}});
 }
 
 bool PrefStore::setString(std::string_view key, std::string_view value)
 {
-    PrefEntry e{std::string(key), PrefKind::String, 0, 0.0f, std::string(value)};
-    rows_[e.key] = e;
-    if (memoryOnly_) return true;
-    if (held_)
-    {
-        heldKeys_.insert(e.key);
-        service();
-        return !held_;
-    }
-    return afterChange(e.key, putRow(e));
+    return set({std::string(key), PrefKind::String, 0, 0.0f, std::string(value)});
 }
 
 bool PrefStore::deleteKey(std::string_view key)

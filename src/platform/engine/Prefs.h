@@ -87,6 +87,7 @@ private:
     bool moveAside(const std::string& why);
     bool putRow(const PrefEntry& e);
     bool removeRow(std::string_view key);
+    bool set(const PrefEntry& e);
     bool afterChange(const std::string& key, bool ok);
     void startHolding(const std::string& why);
     void readWhatCan(); // with the file unwritable: its rows through a read-only connection
