@@ -2,11 +2,13 @@
 
 #include "scenes/town/TownData.h"
 #include "scenes/town/TownWiring.h"
+#include "scenes/wiring/StoryMissions.h"
 
 #include "missions/Mission_controller.h"
 #include "missions/mission_start_trigger.h"
 #include "world/Rigidbody_Joint_forDoors.h"
 
+#include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 
@@ -47,8 +49,18 @@ bool WireMissions(town::TownParts& t)
     // once the intro is over
     for (engine::GameObject* door : {door1, door2})
         door->addComponent<Rigidbody_Joint_forDoors>()->vehicle_s = true;
-    // Missions: the story missions' templates, by number (0 the intro), join here as they are made;
-    // until then a start zone stays dark and the intro stops before its mission.
+    // the story missions' templates, by number (0 the intro); without them a start zone stays dark
+    // and the intro stops before its mission
+    std::string error;
+    if (auto missions = LoadStoryMissions(StoryMissionsPath(), error))
+        for (StoryMission& m : *missions)
+            controller->Missions.push_back(
+                StoryMissionTemplate(std::move(m), holder->transform().position()));
+    else
+    {
+        engine::Debug::LogError("town: the story missions cannot be used: " + error);
+        complete = false;
+    }
 
     for (const town::Zone& z : t.data.missionZones)
     {
