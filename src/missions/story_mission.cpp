@@ -32,6 +32,7 @@ constexpr int kLastCheckRound = 98; // EnableCheckRound shows no checkpoint for 
 
 void story_mission::Awake()
 {
+    Expose("MissionTrigger", &story_mission::MissionTrigger);
     engine::Scene& s = scene();
     MainCamera = s.findAny("Main Camera");
     MissionController = s.findAny("Mission_controller");
