@@ -84,6 +84,7 @@ void mission_01::MissionTrigger(int trigger_value)
     {
         EnableCheckRound(3);
         Fade();
+        OutOfTheCar();
         if (engine::GameObject* in = scene().findAny("In_point_house_0"))
             if (engine::GameObject* p = Player.get())
             {

@@ -5,12 +5,15 @@
 #include "missions/Mission_controller.h"
 #include "missions/mission_ui_controller.h"
 #include "state/SavedKeys.h"
+#include "state/Shared.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "platform/kit/CarController.h"
+#include "platform/kit/GetInHandler.h"
 #include "platform/kit/ThirdPersonCamera.h"
 #include "platform/kit/TrafficDriver.h"
 #include "platform/physics/Collider.h"
@@ -160,8 +163,20 @@ void story_mission::SetCamera(float horizontal, float vertical)
         if (auto* third = cam->getComponent<kit::ThirdPersonCamera>()) third->setOrbit(horizontal, vertical);
 }
 
+void story_mission::OutOfTheCar()
+{
+    // A step that puts the player somewhere else (on the bus, into the house) reached by car would
+    // leave the player in the seat, and the car would carry them straight back: they step out first.
+    engine::GameObject* p = Player.get();
+    auto* handler = p ? p->getComponent<kit::GetInHandler>() : nullptr;
+    if (!handler || !handler->seatedIn()) return;
+    handler->stepOut();
+    shared::GameControl::driving = false;
+}
+
 void story_mission::PlacePlayer(const Vector3& position, float yaw)
 {
+    OutOfTheCar();
     PlaceLocal(Player, position, yaw);
 }
 

@@ -89,9 +89,10 @@ protected:
     // the steps' vocabulary
     void StartCutscene(const std::string& key);
     void StartCharacterCutscene(const std::string& manKey, const std::string& womanKey); // by sex_charact
-    void Fade();                                      // the screen goes black and fades back in
-    void SetCamera(float horizontal, float vertical); // the player camera's orbit angles
-    void PlacePlayer(const engine::Vector3& position, float yaw);
+    void Fade();                                                  // the screen goes black and fades back in
+    void SetCamera(float horizontal, float vertical);             // the player camera's orbit angles
+    void OutOfTheCar();                                           // a player in the car steps out beside it
+    void PlacePlayer(const engine::Vector3& position, float yaw); // out of the car first
     void TurnPlayer(float yaw);
     static void PlaceLocal(const GameObjectRef& o, const engine::Vector3& position, float yaw);
     static void SetBool(const GameObjectRef& o, const char* parameter, bool value);

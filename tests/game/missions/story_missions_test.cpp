@@ -1,7 +1,7 @@
 // The story missions in the wired town, with their real templates: a checkpoint fires for the
-// player on foot and for the player's car but not for a town bus; the intro's last checkpoint
-// moves the player into the room before its closing cutscene only when it reports 4; a death
-// during the townsman's errands leaves the player on the view hill; the task texts follow the
+// player on foot and for the player driving the car (who steps out before the ride) but not for a town bus;
+// the intro's last checkpoint moves the player into the room before its closing cutscene only when it reports
+// 4; a death during the townsman's errands leaves the player on the view hill; the task texts follow the
 // saved language and stay as they are for a language the missions lack; the markers spin; and
 // the content file's checkpoints report their steps in order.
 #include "support/WiredTown.h"
@@ -15,11 +15,14 @@
 #include "scenes/templates/Templates.h"
 #include "scenes/wiring/StoryMissions.h"
 #include "state/SavedKeys.h"
+#include "state/Shared.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefs.h"
+#include "platform/kit/CarController.h"
+#include "platform/kit/GetInHandler.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
 
@@ -183,6 +186,13 @@ TEST_P(CheckpointArrival, TheFirstCheckpointTakesTheRideOnlyForThePlayer)
 
     GameObject* who = std::string(a.who) == "player" ? player() : named(a.who);
     ASSERT_NE(who, nullptr);
+    if (std::string(a.who) == templates::kPlayerCarName) // the player drives up in it
+    {
+        ASSERT_TRUE(
+            player()->getComponent<kit::GetInHandler>()->seatIn(*who->getComponent<kit::CarController>()));
+        shared::GameControl::driving = true;
+        app->frames(1);
+    }
     place(who, checkpoint(0) + Vector3(0, std::string(a.who) == "player" ? 0.0f : 0.6f, 0));
     app->frames(4);
     if (!a.fires)
@@ -197,8 +207,10 @@ TEST_P(CheckpointArrival, TheFirstCheckpointTakesTheRideOnlyForThePlayer)
     EXPECT_TRUE(named("Autobus_2")->activeInHierarchy())
         << "the bus the player came by stands at the car park";
     EXPECT_EQ(taskText()->text, script()->Mission_targets_en[1]);
+    app->frames(2);
     expectNear(player()->transform().position(), {791.1f, 20.5f, 781.9f}, 1.0f,
                "off the bus at the car park");
+    EXPECT_FALSE(shared::GameControl::driving) << "out of the car before the ride";
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, CheckpointArrival,
