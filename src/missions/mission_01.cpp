@@ -62,7 +62,7 @@ void mission_01::MissionTrigger(int trigger_value)
     switch (trigger_value)
     {
     case 1: // at the station's stop: the ride to the car park (the key's letter before W is the Cyrillic Em)
-        StartCutscene("Cut_scene_03\u041cW");
+        StartCutscene("Cut_scene_03МW");
         Fade();
         SetCamera(0.0f, kCameraPitch);
         PlacePlayer(kBusStop, 0.0f);
@@ -111,7 +111,7 @@ void mission_01::MissionTrigger(int trigger_value)
 
 void mission_01::Close()
 {
-    Closing("Cut_scene_04\u041cW_IntroComplete");
+    Closing("Cut_scene_04МW_IntroComplete");
     OnActivePlayerAnimator(0);
 }
 

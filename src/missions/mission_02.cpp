@@ -59,7 +59,7 @@ void mission_02::MissionTrigger(int trigger_value)
     }
     else if (trigger_value == 2) // the last errand done: the view from the hill (Cyrillic Em before W)
     {
-        Closing("Cut_scene_07\u041cW_mission_01Complete");
+        Closing("Cut_scene_07МW_mission_01Complete");
         PlacePlayer(kHill, kHillYaw);
         SetCamera(kHillYaw, kCameraPitch);
     }

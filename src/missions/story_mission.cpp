@@ -11,16 +11,12 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/Time.h"
 #include "platform/kit/CarController.h"
 #include "platform/kit/GetInHandler.h"
 #include "platform/kit/ThirdPersonCamera.h"
-#include "platform/kit/TrafficDriver.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
-
-#include <cmath>
 
 using engine::PlayerPrefs;
 using engine::Vector3;
@@ -233,28 +229,4 @@ mission_ui_controller* story_mission::Display() const
 engine::Ref<engine::GameObject> story_mission::Part(const char* name) const
 {
     return GameObjectRef(gameObject().findDescendant(name));
-}
-
-// ---- checkpoints and their markers --------------------------------------------------------------
-
-void mission_check_round::OnTriggerEnter(physics::Collider& other)
-{
-    const engine::GameObject& who = other.gameObject();
-    if (!who.compareTag("Player") && !who.compareTag("Vehicle")) return;
-    // The town's own cars and the mission's buses are vehicles too, and they drive through the
-    // checkpoints on the roads all day: only the player's car moves the story on.
-    const physics::Rigidbody* body = other.attachedRigidbody();
-    if (who.getComponent<kit::TrafficDriver>() ||
-        (body && body->gameObject().getComponent<kit::TrafficDriver>()))
-        return;
-    if (engine::GameObject* m = Mission.get())
-        if (auto* script = m->getComponent<story_mission>()) script->MissionTrigger(trigger_value);
-}
-
-void Miss_check_rotate::Update()
-{
-    // kept within a turn, so that hours of spinning lose no precision
-    rotate_y = std::fmod(rotate_y + spin_speed * engine::Time::deltaTime(), 360.0f);
-    const Vector3 e = transform().eulerAngles();
-    transform().setEulerAngles({e.x, rotate_y, e.z});
 }

@@ -6,9 +6,8 @@
 // when that cutscene ends. Whenever the mission object goes (completed, or abandoned after a
 // death) the clean-up puts the player at the mission's end point with the normal controls back.
 //
-// Also here: the checkpoints (mission_01_check_round … mission_03_check_round), which report their
-// step to the script when the player on foot or the player's car reaches them, and the spinning
-// marker over each checkpoint (Miss_check_rotate).
+// Its checkpoints are mission_check_round (each reports its step), with a spinning marker over each
+// (Miss_check_rotate).
 #pragma once
 
 #include "platform/anim/AnimatorController.h"
@@ -22,10 +21,6 @@
 namespace ui
 {
 class Text;
-}
-namespace physics
-{
-class Collider;
 }
 class Mission_controller;
 class mission_ui_controller;
@@ -104,36 +99,4 @@ protected:
 
 private:
     void SetPlayerBody(bool on);
-};
-
-// A checkpoint: the player on foot or in the player's car reaching it reports trigger_value to the
-// mission's script. It stays where it is after it fired; the script's checkpoint switching hides it.
-class mission_check_round : public engine::Component
-{
-public:
-    engine::Ref<engine::GameObject> Mission; // the mission object
-    int trigger_value = 0;                   // the step this checkpoint reports
-
-    void OnTriggerEnter(physics::Collider& other) override;
-};
-
-// One family: the checkpoints of each story mission.
-class mission_01_check_round : public mission_check_round
-{
-};
-class mission_02_check_round : public mission_check_round
-{
-};
-class mission_03_check_round : public mission_check_round
-{
-};
-
-// A checkpoint's marker, turning about the vertical at spin_speed degrees a second.
-class Miss_check_rotate : public engine::Component
-{
-public:
-    float spin_speed = 50.0f; // degrees per second
-    float rotate_y = 0.0f;    // the angle so far
-
-    void Update() override;
 };

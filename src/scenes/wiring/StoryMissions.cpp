@@ -5,9 +5,11 @@
 #include "scenes/town/TownData.h"
 #include "scenes/wiring/Minimap.h"
 
+#include "missions/Miss_check_rotate.h"
 #include "missions/mission_01.h"
 #include "missions/mission_02.h"
 #include "missions/mission_03.h"
+#include "missions/mission_check_round.h"
 
 #include "platform/anim/Controllers.h"
 #include "platform/engine/Debug.h"

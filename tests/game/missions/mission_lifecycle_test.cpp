@@ -84,9 +84,12 @@ protected:
         GameObject* holder = app->scene().createObject("Test_cutscenes");
         cutscenes = holder->addComponent<RecordingCutscenes>();
         shared::CutsceneManager::Instance = engine::Ref<CutsceneManager>(cutscenes.get());
+        // the town's own missions give way to the test's, or to none at all
         if (withMissions)
             controller()->Missions = {TestMission("Test_mission_0"), TestMission("Test_mission_1"),
                                       TestMission("Test_mission_2")};
+        else
+            controller()->Missions.clear();
         place(player(), kAwayFromZones);
         app->frames(3);
     }

@@ -8,9 +8,11 @@
 
 #include "garage/Garage_controller.h"
 #include "missions/CutsceneManager.h"
+#include "missions/Miss_check_rotate.h"
 #include "missions/Mission_controller.h"
 #include "missions/mission_01.h"
 #include "missions/mission_02.h"
+#include "missions/mission_check_round.h"
 #include "missions/mission_ui_controller.h"
 #include "scenes/templates/Templates.h"
 #include "scenes/wiring/StoryMissions.h"
@@ -41,8 +43,8 @@ using engine::GameObject;
 using engine::PlayerPrefs;
 using engine::Vector3;
 
-const char* const kRideKey = "Cut_scene_03\u041cW";
-const char* const kIntroCloseKey = "Cut_scene_04\u041cW_IntroComplete";
+const char* const kRideKey = "Cut_scene_03МW";
+const char* const kIntroCloseKey = "Cut_scene_04МW_IntroComplete";
 
 // Stands in for the cutscene player: it notes the cutscenes asked for and where the player stood
 // at that moment, and plays none of them.
