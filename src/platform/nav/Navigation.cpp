@@ -27,7 +27,7 @@ constexpr float kTeleport = 2.0f;       // a body that jumps further than this i
 constexpr float kHeightSlack = 0.35f; // how far a body's own height may differ from the mesh's (kerbs, steps)
 constexpr float kObstacleTopSpeed = 15.0f; // faster than this between two steps is a jump, not a walk
 constexpr float kObstacleReachUp = 1.0f;   // how far above or below the mesh an obstacle still stands on it
-constexpr float kObstacleSlip = 0.1f;      // an obstacle its corridor cannot follow this closely is placed anew
+constexpr float kObstacleSlip = 0.1f; // an obstacle its corridor cannot follow this closely is placed anew
 
 dtCrowdAgentParams ObstacleParams(const NavMeshObstacle& o)
 {

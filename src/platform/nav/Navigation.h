@@ -73,7 +73,7 @@ private:
     bool cache_ = true;
     dtCrowd* crowd_ = nullptr;
     int capacity_ = 0;
-    std::vector<NavMeshAgent*> agents_; // enabled agents; each removes itself when disabled
+    std::vector<NavMeshAgent*> agents_;       // enabled agents; each removes itself when disabled
     std::vector<NavMeshObstacle*> obstacles_; // enabled obstacles, the same way
 };
 
