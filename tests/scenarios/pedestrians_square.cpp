@@ -28,7 +28,7 @@ namespace
 struct SquareWatch : engine::AppService
 {
     float smallestGap = INFINITY;
-    std::set<const AICharacterControl*> passedClose; // came within 3.5 m of the player's centre
+    std::set<const AICharacterControl*> passedClose; // came within 4 m of the player's centre
     int framesOnSquare = 0;
     bool anyFrightened = false;
 
@@ -44,10 +44,10 @@ struct SquareWatch : engine::AppService
         {
             const engine::Vector3 d = p->transform().position() - at;
             const float across = std::hypot(d.x, d.z);
-            if (across > 4.0f) continue;
+            if (across > 4.0f) continue; // too far to matter
             const float theirs = p->gameObject().getComponent<physics::CapsuleCollider>()->radius();
             smallestGap = std::min(smallestGap, across - mine - theirs);
-            if (across < 3.5f) passedClose.insert(p);
+            if (across < 4.0f) passedClose.insert(p);
             anyFrightened = anyFrightened || p->fear;
         }
     }
