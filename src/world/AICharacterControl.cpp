@@ -12,6 +12,7 @@
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Ragdoll.h"
 #include "platform/physics/Rigidbody.h"
 
 #include <cmath>
@@ -92,6 +93,13 @@ engine::Vector3 AICharacterControl::GetRandomTargetPoint()
 
 void AICharacterControl::DisableRagdoll(bool active)
 {
+    // The body's ragdoll keeps its bones' bodies out of the physics world while the pedestrian
+    // lives, and brings them in, with their colliders and joints, when it goes limp.
+    if (auto* ragdoll = gameObject().getComponent<physics::Ragdoll>())
+    {
+        ragdoll->setRagdollActive(active);
+        return;
+    }
     engine::GameObject* root = playerRoot.get();
     if (!root) return;
     for (physics::Rigidbody* rb : root->getComponentsInChildren<physics::Rigidbody>(true))

@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavMeshSource.h"
 
 #include <DetourCommon.h>
@@ -24,6 +25,27 @@ constexpr float kMaxAgentRadius = 2.0f;
 constexpr float kFollowSeconds = 0.25f; // a body moved by others within this long leads its agent
 constexpr float kTeleport = 2.0f;       // a body that jumps further than this is warped, not walked
 constexpr float kHeightSlack = 0.35f; // how far a body's own height may differ from the mesh's (kerbs, steps)
+constexpr float kObstacleTopSpeed = 15.0f; // faster than this between two steps is a jump, not a walk
+constexpr float kObstacleReachUp = 1.0f;   // how far above or below the mesh an obstacle still stands on it
+constexpr float kObstacleSlip = 0.1f; // an obstacle its corridor cannot follow this closely is placed anew
+
+dtCrowdAgentParams ObstacleParams(const NavMeshObstacle& o)
+{
+    // Never steered: no path, no avoidance of its own, and it takes any velocity at once.
+    dtCrowdAgentParams p{};
+    p.radius = std::min(o.radius(), kMaxAgentRadius);
+    p.height = o.height();
+    p.maxAcceleration = 1e4f;
+    p.maxSpeed = kObstacleTopSpeed;
+    p.collisionQueryRange = p.radius;
+    p.pathOptimizationRange = p.radius;
+    p.separationWeight = 0.0f;
+    p.updateFlags = 0;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+    p.userData = nullptr;
+    return p;
+}
 } // namespace
 
 Navigation::Navigation(engine::Scene& scene) : scene_(scene) {}
@@ -34,6 +56,11 @@ Navigation::~Navigation()
     {
         a->crowdIndex_ = -1;
         a->nav_ = nullptr;
+    }
+    for (NavMeshObstacle* o : obstacles_)
+    {
+        o->crowdIndex_ = -1;
+        o->nav_ = nullptr;
     }
     if (crowd_) dtFreeCrowd(crowd_);
 }
@@ -122,6 +149,85 @@ void Navigation::detach(NavMeshAgent* agent)
     agents_.erase(std::remove(agents_.begin(), agents_.end(), agent), agents_.end());
 }
 
+void Navigation::attach(NavMeshObstacle* obstacle)
+{
+    if (std::find(obstacles_.begin(), obstacles_.end(), obstacle) == obstacles_.end())
+        obstacles_.push_back(obstacle);
+}
+
+void Navigation::detach(NavMeshObstacle* obstacle)
+{
+    if (crowd_ && obstacle->crowdIndex_ >= 0) crowd_->removeAgent(obstacle->crowdIndex_);
+    obstacle->crowdIndex_ = -1;
+    obstacles_.erase(std::remove(obstacles_.begin(), obstacles_.end(), obstacle), obstacles_.end());
+}
+
+void Navigation::pushObstacleParams(NavMeshObstacle& o)
+{
+    if (!crowd_ || o.crowdIndex_ < 0) return;
+    const dtCrowdAgentParams p = ObstacleParams(o);
+    crowd_->updateAgentParameters(o.crowdIndex_, &p);
+}
+
+void Navigation::placeObstacles(double now)
+{
+    const dtNavMeshQuery* q = crowd_->getNavMeshQuery();
+    const dtQueryFilter* filter = crowd_->getFilter(0);
+    for (NavMeshObstacle* o : obstacles_)
+    {
+        const Vector3 body = o->transform().position();
+        // Its velocity across the ground since the last step; none after a gap or a jump.
+        Vector3 v(0.0f);
+        const double since = now - o->lastTime_;
+        if (o->lastTime_ >= 0.0 && since > 1e-4 && since < 0.2)
+            v = (body - o->last_) / static_cast<float>(since);
+        v.y = 0.0f;
+        if (engine::Magnitude(v) > kObstacleTopSpeed) v = Vector3(0.0f);
+        o->last_ = body;
+        o->lastTime_ = now;
+
+        // It stands on the mesh where the mesh lies within its radius of it, across the ground.
+        const float r = std::min(o->radius_, kMaxAgentRadius);
+        const float extents[3] = {r, kObstacleReachUp, r};
+        dtPolyRef ref = 0;
+        float at[3] = {body.x, body.y, body.z};
+        q->findNearestPoly(&body.x, extents, filter, &ref, at);
+        const float dx = at[0] - body.x, dz = at[2] - body.z;
+        if (!ref || dx * dx + dz * dz > r * r)
+        {
+            if (o->crowdIndex_ >= 0) crowd_->removeAgent(o->crowdIndex_);
+            o->crowdIndex_ = -1;
+            o->velocity_ = Vector3(0.0f);
+            continue;
+        }
+        o->velocity_ = v;
+        if (o->crowdIndex_ >= 0)
+        {
+            dtCrowdAgent* ag = crowd_->getEditableAgent(o->crowdIndex_);
+            ag->corridor.movePosition(at, const_cast<dtNavMeshQuery*>(q), filter);
+            dtVcopy(ag->npos, ag->corridor.getPos());
+            if (dtVdist2D(ag->npos, at) > kObstacleSlip)
+            {
+                crowd_->removeAgent(o->crowdIndex_); // it jumped, or went where its corridor cannot slide
+                o->crowdIndex_ = -1;
+            }
+        }
+        if (o->crowdIndex_ < 0)
+        {
+            const dtCrowdAgentParams p = ObstacleParams(*o);
+            o->crowdIndex_ = crowd_->addAgent(at, &p);
+            if (o->crowdIndex_ < 0) continue;
+        }
+        // The walkers' avoidance reads this step's velocity; the crowd moves it along, and the next
+        // step puts it back where its object is.
+        crowd_->requestMoveVelocity(o->crowdIndex_, &v.x);
+        dtCrowdAgent* ag = crowd_->getEditableAgent(o->crowdIndex_);
+        dtVcopy(ag->vel, &v.x);
+        dtVcopy(ag->dvel, &v.x);
+        dtVcopy(ag->nvel, &v.x);
+    }
+}
+
 void Navigation::resetCrowd()
 {
     for (NavMeshAgent* a : agents_)
@@ -130,6 +236,8 @@ void Navigation::resetCrowd()
         a->crowdIndex_ = -1;
         a->targetRequested_ = false;
     }
+    for (NavMeshObstacle* o : obstacles_)
+        o->crowdIndex_ = -1;
     if (crowd_) dtFreeCrowd(crowd_);
     crowd_ = nullptr;
     capacity_ = 0;
@@ -197,7 +305,7 @@ void Navigation::animate(float dt)
 {
     if (agents_.empty()) return;
     if (!ensureBuilt()) return;
-    if (!ensureCrowd(static_cast<int>(agents_.size()))) return;
+    if (!ensureCrowd(static_cast<int>(agents_.size() + obstacles_.size()))) return;
     const double now = engine::Time::timeAsDouble();
     const dtNavMeshQuery* q = crowd_->getNavMeshQuery();
     const dtQueryFilter* filter = crowd_->getFilter(0);
@@ -234,6 +342,7 @@ void Navigation::animate(float dt)
         }
         if (a->hasDestination_ && !a->targetRequested_ && !a->stopped_ && !a->arrived_) a->requestTarget();
     }
+    placeObstacles(now);
 
     crowd_->update(dt, nullptr);
 

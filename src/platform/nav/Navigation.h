@@ -1,6 +1,6 @@
 // The scene's navigation: scene.system<nav::Navigation>(). It holds the mesh built from the
 // scene's NavMeshSource components (cached under <data dir>/navcache/) and one DetourCrowd that
-// moves every NavMeshAgent.
+// moves every NavMeshAgent and keeps them clear of every NavMeshObstacle.
 //
 // The crowd steps once per frame in the animate phase, before the animators: the pedestrians'
 // Update has just read their agents and chosen where to go, the agents' moves land in the same
@@ -20,6 +20,7 @@ namespace nav
 {
 
 class NavMeshAgent;
+class NavMeshObstacle;
 
 class Navigation : public engine::SceneSystem
 {
@@ -47,11 +48,17 @@ public:
 
     dtCrowd* crowd() { return crowd_; } // null until the mesh and an agent exist
     int agentCount() const;
+    int obstacleCount() const { return static_cast<int>(obstacles_.size()); }
 
 private:
     friend class NavMeshAgent;
+    friend class NavMeshObstacle;
     void attach(NavMeshAgent* agent);
     void detach(NavMeshAgent* agent);
+    void attach(NavMeshObstacle* obstacle);
+    void detach(NavMeshObstacle* obstacle);
+    void pushObstacleParams(NavMeshObstacle& o);
+    void placeObstacles(double now);
     bool ensureCrowd(int wanted);
     void addToCrowd(NavMeshAgent& a);
     void resetCrowd();
@@ -66,7 +73,8 @@ private:
     bool cache_ = true;
     dtCrowd* crowd_ = nullptr;
     int capacity_ = 0;
-    std::vector<NavMeshAgent*> agents_; // enabled agents; each removes itself when disabled
+    std::vector<NavMeshAgent*> agents_;       // enabled agents; each removes itself when disabled
+    std::vector<NavMeshObstacle*> obstacles_; // enabled obstacles, the same way
 };
 
 // On the active scene's navigation.

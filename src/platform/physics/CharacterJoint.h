@@ -28,6 +28,9 @@ public:
     void setSwingLimit(float degrees);
     float twistLimit() const { return twist_; } // degrees each way about the axis
     void setTwistLimit(float degrees);
+    // Takes the two objects' poses now as the joint's zero angle, instead of their poses when the
+    // joint is first built in the world (a ragdoll switched on in the middle of a stride).
+    void fixFrame();
 
     void OnEnable() override;
     void OnDisable() override;

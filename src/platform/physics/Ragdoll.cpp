@@ -32,7 +32,11 @@ Rigidbody* Ragdoll::addBone(const RagdollBone& spec)
             joint->setAxis(axis);
             joint->setSwingLimit(spec.swing);
             joint->setTwistLimit(spec.twist);
+            joint->fixFrame(); // the pose now, with the bones as built, is the joint's zero
+            joint->setEnabled(active_);
+            joints_.push_back(joint);
         }
+    rb->setEnabled(active_);
     bodies_.push_back(rb);
     colliders_.push_back(capsule);
     return rb;
@@ -41,10 +45,17 @@ Rigidbody* Ragdoll::addBone(const RagdollBone& spec)
 void Ragdoll::setRagdollActive(bool on)
 {
     active_ = on;
+    // the bodies first, so that each collider switched on after them lands on its own bone's body
     for (auto& rb : bodies_)
-        if (rb) rb->setKinematic(!on);
+        if (rb)
+        {
+            rb->setKinematic(!on);
+            rb->setEnabled(on);
+        }
     for (auto& c : colliders_)
         if (c) c->setEnabled(on);
+    for (auto& j : joints_)
+        if (j) j->setEnabled(on);
 }
 
 std::vector<Rigidbody*> Ragdoll::bodies() const

@@ -1,6 +1,9 @@
 // A ragdoll on the root of a bone hierarchy: each bone gets a rigid body, a capsule and a joint to
-// its parent bone. It stays inert (kinematic bodies that follow the animation, colliders off)
-// until it is switched on; then the bodies fall freely and the colliders collide.
+// its parent bone. It stays inert until it is switched on: the bones follow the animation and their
+// bodies, colliders and joints stay switched off, out of the physics world, so a crowd of living
+// people costs the physics nothing. Switched on, the bodies take the bones' poses of that moment,
+// fall freely and collide; the joints keep the angles of the bones as they were added (the rest
+// pose) as their zero, whatever pose the body is in when it falls.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -13,6 +16,7 @@ namespace physics
 
 class Rigidbody;
 class CapsuleCollider;
+class CharacterJoint;
 
 struct RagdollBone
 {
@@ -30,13 +34,14 @@ class Ragdoll : public engine::Component
 {
 public:
     Rigidbody* addBone(const RagdollBone& bone); // parents before children
-    void setRagdollActive(bool on);              // on: bodies dynamic, colliders on
+    void setRagdollActive(bool on);              // on: bodies dynamic and in the world, colliders on
     bool ragdollActive() const { return active_; }
-    std::vector<Rigidbody*> bodies() const; // the live bone bodies
+    std::vector<Rigidbody*> bodies() const; // the bone bodies (switched off while inert)
 
 private:
     std::vector<engine::Ref<Rigidbody>> bodies_;
     std::vector<engine::Ref<CapsuleCollider>> colliders_;
+    std::vector<engine::Ref<CharacterJoint>> joints_;
     bool active_ = false;
 };
 

@@ -797,6 +797,15 @@ btTransform InBody(const engine::Vector3& p, const engine::Quaternion& q, const 
     return btTransform(btQuaternion::getIdentity(), ToBt(-b.com)) * btTransform(ToBt(q), ToBt(p));
 }
 
+// A character joint's frame in the world: its twist axis along the joint's axis, at its anchor.
+btTransform CharacterPose(const CharacterJoint& j)
+{
+    const engine::Transform& t = j.transform();
+    engine::Vector3 axisW = t.transformDirection(j.axis());
+    if (glm::length(axisW) < 1e-6f) axisW = t.up();
+    return btTransform(BasisWithX(ToBt(glm::normalize(axisW))), ToBt(t.transformPoint(j.anchor())));
+}
+
 } // namespace
 
 template <class J> void WorldImpl::frame(J& j, Rigidbody& self, Rigidbody* other, const btTransform& pose)
@@ -817,6 +826,14 @@ void WorldImpl::frames(const J& j, Rigidbody& self, Rigidbody* other, btTransfor
     a = InBody(j.framePosA_, j.frameRotA_, *self.body_);
     b = other ? InBody(j.framePosB_, j.frameRotB_, *other->body_)
               : btTransform(ToBt(j.frameRotB_), ToBt(j.framePosB_));
+}
+
+void CharacterJoint::fixFrame()
+{
+    Rigidbody* self = gameObject().getComponent<Rigidbody>();
+    if (!self) return;
+    framed_ = false;
+    WorldImpl::frame(*this, *self, connected_.get(), CharacterPose(*this));
 }
 
 void WorldImpl::buildJoints()
@@ -856,11 +873,7 @@ void WorldImpl::buildJoints()
         Rigidbody* other = j->connected_.get();
         btRigidBody* b = other ? ready(other) : nullptr;
         if (other && !b) continue;
-        const engine::Transform& t = j->transform();
-        engine::Vector3 axisW = t.transformDirection(j->axis_);
-        if (glm::length(axisW) < 1e-6f) axisW = t.up();
-        frame(*j, *self, other,
-              btTransform(BasisWithX(ToBt(glm::normalize(axisW))), ToBt(t.transformPoint(j->anchor_))));
+        frame(*j, *self, other, CharacterPose(*j));
         btTransform fa, fb;
         frames(*j, *self, other, fa, fb);
         btConeTwistConstraint* c =

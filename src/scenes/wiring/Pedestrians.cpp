@@ -14,6 +14,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/kit/ThirdPersonCharacter.h"
 #include "platform/kit/TrafficSpawner.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/Navigation.h"
 
 #include <string>
@@ -106,6 +107,15 @@ bool WirePedestrians(town::TownParts& t)
         p = hit.position;
         return true;
     };
+
+    // The player on foot is someone the walkers step around, not into; seated in the car the
+    // character is switched off, and so is this.
+    for (engine::GameObject* c : t.characters())
+        if (c)
+        {
+            auto* berth = c->addComponent<nav::NavMeshObstacle>();
+            berth->setRadius(kPlayerBerth);
+        }
 
     engine::GameObject* groupsObj = town::Required(t.scene, "PeopleGroups", "the pedestrians");
     engine::GameObject* pairsObj = town::Required(t.scene, "Talking_pairs", "the pedestrians");

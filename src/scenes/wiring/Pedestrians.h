@@ -1,6 +1,7 @@
 // The town's people: the pedestrian templates with their behaviour, the kit's spawner keeping
 // about forty of them around the player on the pavements, crossings and squares, the four
-// pre-placed groups (one of which stays) and the talking pairs.
+// pre-placed groups (one of which stays) and the talking pairs; the player on foot is one they
+// walk around.
 #pragma once
 
 #include "platform/engine/Math.h"
@@ -18,6 +19,9 @@ namespace wiring
 {
 
 inline constexpr int kTownPedestrians = 40; // kept around the player by the kit's spawner
+// How far from the player's centre the walkers keep their own: with their 0.3 m they pass about a
+// metre apart, clear of the two bodies' touch at about 0.6 m.
+inline constexpr float kPlayerBerth = 0.7f;
 
 engine::Template WalkingPedestrianTemplate(int look);       // a pedestrian look with its behaviour
 std::vector<engine::Template> WalkingPedestrianTemplates(); // every look

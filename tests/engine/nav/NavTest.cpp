@@ -3,11 +3,14 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/nav/Navigation.h"
 
 #include <gtest/gtest.h>
+#include <recastnavigation/DetourCrowd.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -363,4 +366,89 @@ TEST(NavMesh, DamagedCachesAreRebuiltAndNeverReachDetourUnchecked)
         }
     }
     EXPECT_TRUE(mesh.loadCacheBytes(good, key)) << "the file as saved loads";
+}
+
+namespace
+{
+// Beyond the end of the wall the yard is open from z 8 to 20: walkers cross it from x -15 to 15.
+struct Berth
+{
+    const char* label;
+    Vector3 from, velocity; // where the obstacle starts and how its object is moved each frame
+};
+
+const Berth kBerths[] = {
+    {"standing in the way", Vector3(0, 0, 14), Vector3(0)},
+    {"coming head-on", Vector3(8, 0, 14), Vector3(-1.0f, 0, 0)},
+    {"crossing the path", Vector3(0, 0, 19), Vector3(0, 0, -0.4f)}, // there when the walker is
+};
+} // namespace
+
+TEST(NavMeshObstacle, WalkersKeepTheirBerthFromItAndNeverMoveIt)
+{
+    for (const Berth& b : kBerths)
+    {
+        TestApp app(BuildYard, "nav");
+        auto* walker = AddWalker(app.scene(), Vector3(-15, 0, 14), 1.4f);
+        auto* o = app.scene().createObject("Player");
+        o->transform().setPosition(b.from);
+        auto* berth = o->addComponent<nav::NavMeshObstacle>();
+        berth->setRadius(0.7f);
+        app.frames(1);
+        ASSERT_TRUE(walker->setDestination(Vector3(15, 0, 14)));
+        float closest = 100.0f;
+        Vector3 expected = b.from;
+        for (int i = 0; i < 60 * 30; ++i)
+        {
+            if (i < 60 * 20) expected += b.velocity / 60.0f; // then it stands
+            o->transform().setPosition(expected);
+            app.frames(1);
+            ASSERT_LT(engine::Distance(o->transform().position(), expected), 1e-4f)
+                << b.label << ": the crowd moved it";
+            const Vector3 d = walker->transform().position() - o->transform().position();
+            closest = std::min(closest, std::hypot(d.x, d.z));
+        }
+        EXPECT_TRUE(berth->inCrowd()) << b.label;
+        EXPECT_GT(closest, 0.85f) << b.label
+                                  << ": the walker's 0.3 m and the berth's 0.7 m, all but touching";
+        EXPECT_LT(engine::Distance(walker->transform().position(), Vector3(15, 0, 14)), 0.6f)
+            << b.label << ": and it still gets where it was going";
+    }
+}
+
+TEST(NavMeshObstacle, LeavesTheCrowdOffTheMeshAndWhileSwitchedOff)
+{
+    TestApp app(BuildYard, "nav");
+    AddWalker(app.scene(), Vector3(-15, 0, 14));
+    auto* o = app.scene().createObject("Player");
+    o->transform().setPosition(Vector3(5, 0, 14));
+    auto* berth = o->addComponent<nav::NavMeshObstacle>();
+    auto& navigation = app.scene().system<nav::Navigation>();
+    app.frames(2);
+    ASSERT_TRUE(berth->inCrowd());
+    auto inCrowd = [&]
+    {
+        int n = 0;
+        for (int i = 0; i < navigation.crowd()->getAgentCount(); ++i)
+            n += navigation.crowd()->getAgent(i)->active ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(inCrowd(), 2);
+
+    o->transform().setPosition(Vector3(5, 0, 30)); // 10 m off the yard's edge
+    app.frames(1);
+    EXPECT_FALSE(berth->inCrowd());
+    EXPECT_EQ(inCrowd(), 1);
+    o->transform().setPosition(Vector3(5, 0, 19.8f)); // back on the yard at a jump
+    app.frames(1);
+    EXPECT_TRUE(berth->inCrowd());
+    EXPECT_LT(engine::Magnitude(berth->velocity()), 0.01f) << "its return is no walk";
+
+    berth->setEnabled(false);
+    EXPECT_FALSE(berth->inCrowd());
+    EXPECT_EQ(inCrowd(), 1);
+    EXPECT_EQ(navigation.obstacleCount(), 0);
+    berth->setEnabled(true);
+    app.frames(1);
+    EXPECT_TRUE(berth->inCrowd());
 }

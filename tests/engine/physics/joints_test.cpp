@@ -112,6 +112,8 @@ TEST(Ragdoll, StaysInertWithTheAnimationUntilSwitchedOnThenFalls)
     // inert: nothing fell, and the colliders are off (a ray passes through)
     EXPECT_NEAR(pelvis->transform().position().y, 1.0f, 1e-4f);
     EXPECT_FALSE(physics::Raycast({0, 3, 0}, {0, -1, 0}, 2.5f));
+    physics::World& world = app.scene().system<physics::World>();
+    EXPECT_EQ(world.bodyCount(), 0) << "an inert ragdoll's bodies stay out of the world";
     // the animation moves the bones; the kinematic bodies follow
     root->transform().setPosition({2, 0, 0});
     Steps(app, 2);
@@ -120,9 +122,46 @@ TEST(Ragdoll, StaysInertWithTheAnimationUntilSwitchedOnThenFalls)
 
     ragdoll->setRagdollActive(true);
     Steps(app, 100);
+    EXPECT_EQ(world.bodyCount(), 2);
     EXPECT_FALSE(ragdoll->bodies()[0]->isKinematic());
     EXPECT_LT(pelvis->transform().position().y, 0.5f); // collapsed to the ground
     EXPECT_GT(pelvis->transform().position().y, 0.0f); // but not through it
     // the spine stays jointed to the pelvis
     EXPECT_LT(engine::Distance(spine->transform().position(), pelvis->transform().position()), 0.5f);
+}
+
+TEST(Ragdoll, SwitchedOnMidStrideItsJointsStillBendFromTheRestPose)
+{
+    GameObject* pelvis = nullptr;
+    GameObject* spine = nullptr;
+    physics::Ragdoll* ragdoll = nullptr;
+    TestApp app(
+        [&](Scene& s)
+        {
+            GameObject* root = s.createObject("man");
+            pelvis = s.createObject("pelvis", &root->transform());
+            pelvis->transform().setLocalPosition({0, 1, 0});
+            spine = s.createObject("spine", &pelvis->transform());
+            spine->transform().setLocalPosition({0, 0.3f, 0});
+            ragdoll = root->addComponent<physics::Ragdoll>();
+            physics::RagdollBone bone;
+            bone.bone = pelvis;
+            ragdoll->addBone(bone);
+            bone.bone = spine;
+            bone.parent = pelvis;
+            bone.swing = 10;
+            bone.twist = 5;
+            ragdoll->addBone(bone);
+        },
+        "phys");
+    Steps(app, 5);
+    // the animation has bent the spine 60 degrees forward when the body goes limp (in no gravity,
+    // so that only the joint moves it)
+    spine->transform().setLocalRotation(engine::Euler(60, 0, 0));
+    for (physics::Rigidbody* rb : ragdoll->bodies())
+        rb->setUseGravity(false);
+    ragdoll->setRagdollActive(true);
+    Steps(app, 100);
+    const float bend = engine::Angle(pelvis->transform().rotation(), spine->transform().rotation());
+    EXPECT_LT(bend, 16.0f) << "the joint's cone of 10 degrees stands about the rest pose";
 }
