@@ -4,7 +4,7 @@
 #include "platform/engine/Random.h"
 #include "platform/render/MeshRenderer.h"
 
-void AIcar_randomcolor::Start()
+void AIcar_randomcolor::Awake()
 {
     thisRenderer = gameObject().getComponent<render::MeshRenderer>();
     if (!thisRenderer || car_colors.empty() || !thisRenderer->material()) return;
