@@ -16,8 +16,8 @@ class DestroyGameObject : public engine::Component
 public:
     static constexpr float kCheckInterval = 1.5f; // seconds between looks
 
-    float clearDistance = 150.0f;            // metres from the player beyond which it may go
-    engine::Ref<engine::GameObject> myRoot;  // what is removed; null: this object
+    float clearDistance = 150.0f;             // metres from the player beyond which it may go
+    engine::Ref<engine::GameObject> myRoot;   // what is removed; null: this object
     engine::Ref<render::MeshRenderer> myBody; // whose sight is tested; null: any renderer under myRoot
     // What the kit counts it as. The kit's live counts follow its objects, so removing the root is
     // what lowers them; these only say which count drops.

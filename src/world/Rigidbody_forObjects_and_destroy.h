@@ -24,14 +24,14 @@ public:
     static constexpr float kCarSoundReach = 70.0f;  // metres a crash by a car carries
     static constexpr float kPersonSoundNear = 5.0f; // a bump by a person is full within this
 
-    bool vehicle_s = false;  // cars (tag "Vehicle") knock it loose
-    bool humans_s = false;   // people (tags "Player", "Human") knock it loose
+    bool vehicle_s = false;   // cars (tag "Vehicle") knock it loose
+    bool humans_s = false;    // people (tags "Player", "Human") knock it loose
     float destroytime = 5.0f; // seconds from the knock until it is removed
     float mass_object = 1.0f;
-    audio::Clip DestroySound;                             // the crash; none: a silent knock
-    engine::Ref<audio::AudioSource> DestroyAudio;         // the crash's source, made at the knock
-    bool prefab_instantiate = false;                      // leave debris at the knock
-    engine::Template prefab_;                             // the debris
+    audio::Clip DestroySound;                     // the crash; none: a silent knock
+    engine::Ref<audio::AudioSource> DestroyAudio; // the crash's source, made at the knock
+    bool prefab_instantiate = false;              // leave debris at the knock
+    engine::Template prefab_;                     // the debris
 
     void Awake() override;
     void OnCollisionEnter(const physics::Collision& collision) override;

@@ -17,8 +17,8 @@
 #include "scenes/wiring/Missions.h"
 #include "scenes/wiring/Pedestrians.h"
 #include "scenes/wiring/PlayerAndCar.h"
-#include "scenes/wiring/Props.h"
 #include "scenes/wiring/Prompts.h"
+#include "scenes/wiring/Props.h"
 #include "scenes/wiring/TownController.h"
 #include "scenes/wiring/Train.h"
 

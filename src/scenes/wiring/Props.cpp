@@ -24,7 +24,7 @@ namespace wiring
 {
 namespace
 {
-constexpr float kPropRemoval = 6.0f;   // seconds a knocked prop tumbles before it goes
+constexpr float kPropRemoval = 6.0f;    // seconds a knocked prop tumbles before it goes
 constexpr float kDebrisLifetime = 3.0f; // seconds a puff of debris lasts
 
 const PropKind kKinds[] = {

@@ -51,7 +51,7 @@ GameObject* Camera(engine::Scene& s, const Vector3& at)
 render::MeshRenderer* Box(GameObject& o, const engine::Color& colour = {0.5f, 0.5f, 0.5f, 1})
 {
     return o.addComponent<render::MeshRenderer>(render::Mesh::Box({1, 1, 1}),
-                                               render::Material::Create("box", colour));
+                                                render::Material::Create("box", colour));
 }
 
 // ---- distance removal ----------------------------------------------------------------------
@@ -59,10 +59,10 @@ render::MeshRenderer* Box(GameObject& o, const engine::Color& colour = {0.5f, 0.
 struct CullCase
 {
     const char* name;
-    float ahead;   // metres along the camera's view from the player (negative: behind it)
-    bool vehicle;  // a traffic car, else a pedestrian
-    bool player;   // the kit has a player to measure from
-    bool removed;  // gone after two looks
+    float ahead;  // metres along the camera's view from the player (negative: behind it)
+    bool vehicle; // a traffic car, else a pedestrian
+    bool player;  // the kit has a player to measure from
+    bool removed; // gone after two looks
 };
 
 class DistanceRemoval : public testing::TestWithParam<CullCase>
@@ -101,7 +101,8 @@ TEST_P(DistanceRemoval, GoesOnlyWhenFarAndOutOfSightKeepingTheLiveCount)
 {
     const CullCase& c = GetParam();
     Street st;
-    testing_support::TestApp app([&](engine::Scene& s) { st.build(s, c.ahead, c.vehicle, c.player); }, "cull");
+    testing_support::TestApp app([&](engine::Scene& s) { st.build(s, c.ahead, c.vehicle, c.player); },
+                                 "cull");
     ASSERT_EQ(st.live(c.vehicle), 1);
     app.seconds(3.2f);
     EXPECT_EQ(engine::Ref<GameObject>(st.other).get() == nullptr, c.removed);
@@ -401,8 +402,8 @@ TEST(TrafficPaint, EveryCarTakesAColourFromItsListAndAnEmptyListLeavesItsOwn)
         [&](engine::Scene& s)
         {
             for (int i = 0; i < 12; ++i)
-                painted.push_back(s.instantiate(car(list), {i * 5.0f, 0, 0}, {})
-                                      ->getComponent<render::MeshRenderer>());
+                painted.push_back(
+                    s.instantiate(car(list), {i * 5.0f, 0, 0}, {})->getComponent<render::MeshRenderer>());
             plain.push_back(s.instantiate(car({}), {0, 0, 10}, {})->getComponent<render::MeshRenderer>());
         },
         "paint", 3);
