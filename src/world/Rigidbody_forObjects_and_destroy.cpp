@@ -1,5 +1,7 @@
 #include "world/Rigidbody_forObjects_and_destroy.h"
 
+#include "world/PropBump.h"
+
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -38,8 +40,7 @@ audio::AudioSource* Rigidbody_forObjects_and_destroy::knockLoose(const physics::
 {
     auto* body = gameObject().addComponent<physics::Rigidbody>();
     body->setMass(mass_object);
-    // the contact met a prop still fixed in place; send it off the way the bumper was going
-    body->setVelocity(collision.velocity);
+    CarryOnThroughProp(collision, *body); // a bin does not stop a car dead
     Invoke("Destroystart", destroytime);
     engine::GameObject* holder = scene().createObject("DestroySound1", &transform());
     holder->transform().setPosition(transform().position());

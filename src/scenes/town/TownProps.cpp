@@ -20,6 +20,7 @@ namespace
 {
 const Color kPost{0.22f, 0.25f, 0.28f, 1}, kBench{0.62f, 0.42f, 0.26f, 1}, kTrunk{0.45f, 0.32f, 0.22f, 1},
     kStone{0.86f, 0.84f, 0.8f, 1}, kBin{0.2f, 0.5f, 0.3f, 1}, kFence{0.93f, 0.92f, 0.88f, 1};
+constexpr float kHingeGap = 0.3f; // metres of a gate's leaf by its hinge that collide with nothing
 
 // A loose prop: its own object with a drawn mesh and a collider, so that it can become physical.
 engine::GameObject* Loose(TownContext& c, const std::string& name, engine::GameObject* parent,
@@ -264,16 +265,19 @@ void BuildProps(TownContext& c)
     {
         const float h = c.ground(gt.hinge.x, gt.hinge.y);
         auto* o = c.scene.createObject(gt.name, &loose->transform());
-        o->transform().setPosition({gt.hinge.x, h + 0.05f, gt.hinge.y});
+        // clear of the kerb and the yard paving, so the leaf swings without scraping
+        o->transform().setPosition({gt.hinge.x, h + t.kerbHeight + 0.1f, gt.hinge.y});
         o->transform().setRotation(engine::Euler(-90.0f, gt.yaw, 0.0f));
         const Vector3 centre(0, -gt.length * 0.5f, 0.6f), size(0.1f, gt.length, 1.2f);
         auto m = std::make_shared<render::Mesh>();
         m->append(*render::Mesh::Box(size, {0.3f, 0.32f, 0.36f, 1}), Place(centre));
         m->markChanged();
         o->addComponent<render::MeshRenderer>(m, c.looks.get("metal"));
+        // the collider stops short of the hinge post so that the turning leaf never jams against the
+        // fence that ends there
         auto* b = o->addComponent<physics::BoxCollider>();
-        b->setCenter(centre);
-        b->setSize(size);
+        b->setCenter({0, -(gt.length + kHingeGap) * 0.5f, 0.6f});
+        b->setSize({0.1f, gt.length - kHingeGap, 1.2f});
     }
 }
 
