@@ -110,6 +110,8 @@ bool WireProps(town::TownParts& t)
             auto* gate = o.addComponent<Rigidbody_Joint_forDoors>();
             gate->vehicle_s = true;
             gate->humans_s = true; // a garden gate gives way to a person walking through
+            // it opens only into the grounds it closes off and comes to rest against its post
+            gate->angle_max_limit = 0.0f;
             ++gates;
             continue;
         }
