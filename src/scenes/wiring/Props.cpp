@@ -1,5 +1,6 @@
 #include "scenes/wiring/Props.h"
 
+#include "scenes/town/TownData.h"
 #include "scenes/town/TownScene.h"
 #include "scenes/town/TownWiring.h"
 #include "world/AICharacters_talk.h"
@@ -18,20 +19,23 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace wiring
 {
 namespace
 {
-constexpr float kPropRemoval = 6.0f;    // seconds a knocked prop tumbles before it goes
-constexpr float kDebrisLifetime = 3.0f; // seconds a puff of debris lasts
+constexpr float kPropRemoval = 6.0f;     // seconds a knocked prop tumbles before it goes
+constexpr float kDebrisLifetime = 3.0f;  // seconds a puff of debris lasts
+constexpr float kClearDistance = 150.0f; // metres from the player past which unseen street life goes
 
 const PropKind kKinds[] = {
-    {"Bin", "crash_plastic", 14.0f, true, "litter"},
-    {"Sign", "crash_metal", 12.0f, false, nullptr},
-    {"Bench", "crash_wood", 35.0f, false, nullptr},
-    {"Fence", "crash_wood", 18.0f, false, "splinters"},
+    {"Bin", "crash_plastic", 14.0f, "litter"},
+    {"Sign", "crash_metal", 12.0f, nullptr},
+    {"Bench", "crash_wood", 35.0f, nullptr},
+    {"Fence", "crash_wood", 18.0f, "splinters"},
 };
 
 // A template that adds distance removal to what it makes. The kit registers what the spawner
@@ -43,6 +47,7 @@ engine::Template WithDistanceRemoval(engine::Template base, bool human, bool veh
         engine::GameObject* o = base(s);
         if (!o) return o;
         auto* cull = o->addComponent<DestroyGameObject>();
+        cull->clearDistance = kClearDistance;
         cull->myRoot = o;
         cull->human = human;
         cull->vehicle = vehicle;
@@ -51,6 +56,29 @@ engine::Template WithDistanceRemoval(engine::Template base, bool human, bool veh
             cull->myBody = hull->getComponent<render::MeshRenderer>();
         return o;
     };
+}
+// A gate opens only into the yard it closes off, and swinging back it comes to rest against its
+// post instead of swinging on out over the street. The hinge turns the leaf's tip towards
+// (-d.z, d.x) at negative angles, d being the leaf's direction from the hinge. A gate with no yard
+// on either side swings both ways.
+void SwingIntoGrounds(Rigidbody_Joint_forDoors& gate, const std::string& name, const town::TownData& data)
+{
+    for (const town::Gate& g : data.gates)
+    {
+        if (g.name != name) continue;
+        const float a = g.yaw * engine::kDeg2Rad;
+        const engine::Vector2 d(std::sin(a), std::cos(a)), side(-d.y, d.x);
+        const engine::Vector2 mid = g.hinge + d * (g.length * 0.5f);
+        for (const town::Area& area : data.areas)
+        {
+            if (area.kind != "yard") continue;
+            const engine::Vector2 in = mid + side * 2.0f, out = mid - side * 2.0f;
+            if (area.rect.contains(in.x, in.y))
+                gate.angle_max_limit = 0.0f;
+            else if (area.rect.contains(out.x, out.y))
+                gate.angle_min_limit = 0.0f;
+        }
+    }
 }
 } // namespace
 
@@ -110,8 +138,7 @@ bool WireProps(town::TownParts& t)
             auto* gate = o.addComponent<Rigidbody_Joint_forDoors>();
             gate->vehicle_s = true;
             gate->humans_s = true; // a garden gate gives way to a person walking through
-            // it opens only into the grounds it closes off and comes to rest against its post
-            gate->angle_max_limit = 0.0f;
+            SwingIntoGrounds(*gate, o.name(), t.data);
             ++gates;
             continue;
         }
@@ -119,7 +146,9 @@ bool WireProps(town::TownParts& t)
         if (!kind) continue;
         auto* prop = o.addComponent<Rigidbody_forObjects_and_destroy>();
         prop->vehicle_s = true;
-        prop->humans_s = kind->people;
+        // only cars knock them loose: the pedestrians' paths run past the bins and benches, and
+        // walkers brushing them would empty the streets of props one by one
+        prop->humans_s = false;
         prop->destroytime = kPropRemoval;
         prop->mass_object = kind->mass;
         prop->DestroySound = audio::Clips::get(kind->crash);
@@ -156,6 +185,9 @@ bool WireProps(town::TownParts& t)
         engine::Debug::LogError("town: the world props need the kit's spawner on 'TrafficManager'");
         return false;
     }
+    // new cars and people appear inside the removal distance; one made farther out and unseen
+    // would be removed again at its first look
+    spawner->spawnMax = std::min(spawner->spawnMax, kClearDistance - 10.0f);
     for (engine::Template& c : spawner->carTemplates)
         c = WithDistanceRemoval(std::move(c), false, true);
     for (engine::Template& h : spawner->humanTemplates)

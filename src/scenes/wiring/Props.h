@@ -28,7 +28,6 @@ struct PropKind
     const char* name;
     const char* crash;  // the clip: crash_plastic, crash_metal, crash_wood
     float mass;         // kilograms
-    bool people;        // a person walking into it knocks it loose too
     const char* debris; // "litter", "splinters" or none
 };
 const PropKind* PropKindOf(const std::string& objectName);

@@ -26,6 +26,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -43,6 +44,9 @@ std::unique_ptr<testing_support::WiredTown> TownProps::town_;
 
 TEST_F(TownProps, EachLoosePropCrashesInItsOwnMaterialAndCarriesNoBodyUntilBumped)
 {
+    // which way each gate may swing: into its yard only, or both ways where there is none
+    const std::map<std::string, std::pair<float, float>> swing = {
+        {"Gate_yard", {-90.0f, 0.0f}}, {"Gate_home", {0.0f, 90.0f}}, {"Gate_meadow", {-90.0f, 90.0f}}};
     const std::map<std::string, std::string> crash = {
         {"Bin", "crash_plastic"}, {"Sign", "crash_metal"}, {"Bench", "crash_wood"}, {"Fence", "crash_wood"}};
     std::map<std::string, int> seen;
@@ -58,6 +62,9 @@ TEST_F(TownProps, EachLoosePropCrashesInItsOwnMaterialAndCarriesNoBodyUntilBumpe
             auto* gate = o.getComponent<Rigidbody_Joint_forDoors>();
             ASSERT_NE(gate, nullptr) << o.name();
             EXPECT_TRUE(gate->vehicle_s);
+            ASSERT_TRUE(swing.count(o.name())) << o.name();
+            EXPECT_EQ(gate->angle_min_limit, swing.at(o.name()).first) << o.name();
+            EXPECT_EQ(gate->angle_max_limit, swing.at(o.name()).second) << o.name();
             ++gates;
             continue;
         }
