@@ -19,7 +19,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -185,9 +184,6 @@ bool WireProps(town::TownParts& t)
         engine::Debug::LogError("town: the world props need the kit's spawner on 'TrafficManager'");
         return false;
     }
-    // new cars and people appear inside the removal distance; one made farther out and unseen
-    // would be removed again at its first look
-    spawner->spawnMax = std::min(spawner->spawnMax, kClearDistance - 10.0f);
     for (engine::Template& c : spawner->carTemplates)
         c = WithDistanceRemoval(std::move(c), false, true);
     for (engine::Template& h : spawner->humanTemplates)
