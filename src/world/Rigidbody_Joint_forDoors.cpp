@@ -1,5 +1,7 @@
 #include "world/Rigidbody_Joint_forDoors.h"
 
+#include "world/PropBump.h"
+
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/HingeJoint.h"
@@ -20,14 +22,17 @@ void Rigidbody_Joint_forDoors::OnCollisionEnter(const physics::Collision& collis
     if (!collision.gameObject || gameObject().getComponent<physics::Rigidbody>()) return; // hinged already
     const engine::GameObject& other = *collision.gameObject;
     if (vehicle_s && other.compareTag("Vehicle"))
-        Hinge();
+        Hinge(collision);
     else if (humans_s && (other.compareTag("Player") || other.compareTag("Human")))
-        Hinge();
+        Hinge(collision);
 }
 
-void Rigidbody_Joint_forDoors::Hinge()
+void Rigidbody_Joint_forDoors::Hinge(const physics::Collision& collision)
 {
-    gameObject().addComponent<physics::Rigidbody>();
+    auto* body = gameObject().addComponent<physics::Rigidbody>();
+    // a long leaf turns slowly near the ends of its swing: it must not fall asleep half open
+    body->setSleepThreshold(0.02f);
+    CarryOnThroughProp(collision, *body); // a gate gives way
     auto* hinge = gameObject().addComponent<physics::HingeJoint>();
     hinge->setAnchor({0.0f, 0.0f, 0.0f});
     hinge->setAxis({0.0f, 0.0f, 90.0f}); // the door's own z: its upright edge

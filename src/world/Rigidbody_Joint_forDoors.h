@@ -27,5 +27,5 @@ public:
     void OnCollisionEnter(const physics::Collision& collision) override;
 
 private:
-    void Hinge();
+    void Hinge(const physics::Collision& collision);
 };

@@ -78,8 +78,8 @@ inline constexpr const char* kGarageSpoilerNames[3] = {"garage_car_spoiler1", "g
                                                        "garage_car_spoiler3"};
 
 // ---- traffic --------------------------------------------------------------------------------
-// Five shapes, each painted from the traffic palette by the scene's random draw at every
-// instantiation. Tag "Vehicle", with the kit's CarController and a TrafficDriver.
+// Five shapes, each painted from the traffic palette by its AIcar_randomcolor (on the hull) as it
+// starts. Tag "Vehicle", with the kit's CarController and a TrafficDriver.
 enum class TrafficShape
 {
     Hatchback,

@@ -1,9 +1,11 @@
-// Traffic cars: five body shapes on the kit's car, painted from one palette and driven by the
-// kit's traffic driver.
+// Traffic cars: five body shapes on the kit's car, painted from one palette (by the car's own
+// painter as it starts) and driven by the kit's traffic driver.
 #include "scenes/templates/CarParts.h"
 #include "scenes/templates/Templates.h"
 
-#include "platform/engine/Random.h"
+#include "world/AIcar_randomcolor.h"
+
+#include "platform/engine/GameObject.h"
 #include "platform/kit/CarBuilder.h"
 #include "platform/kit/CarController.h"
 #include "platform/kit/TrafficDriver.h"
@@ -107,8 +109,11 @@ engine::Template TrafficCarTemplate(TrafficShape shape)
 {
     return [shape](Scene& s)
     {
-        const auto& p = TrafficPalette();
-        return BuildTrafficCar(s, shape, p[engine::Random::Range(0, static_cast<int>(p.size()))]);
+        // built in the palette's first colour; the painter on the hull draws its own at the start
+        GameObject* car = BuildTrafficCar(s, shape, TrafficPalette().front());
+        if (GameObject* hull = car->findDescendant("Hull"))
+            hull->addComponent<AIcar_randomcolor>()->car_colors = TrafficPalette();
+        return car;
     };
 }
 

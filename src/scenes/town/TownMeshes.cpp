@@ -78,7 +78,7 @@ void MeshBatch::add(const std::string& look, const render::Mesh& mesh, const Mat
 {
     const Vector3 at(toWorld[3]);
     const auto [bx, bz] = BlockOf(at);
-    meshes_[Key{look, bx, bz, castShadows}].append(mesh, toWorld);
+    meshes_[Key{look, bx, bz, castShadows, layer_}].append(mesh, toWorld);
 }
 
 void MeshBatch::box(const std::string& look, const Vector3& center, const Vector3& size, const Color& color,
@@ -97,9 +97,11 @@ int MeshBatch::flush(engine::Scene& scene, engine::Transform* parent, const std:
         shared->vertices = std::move(mesh.vertices);
         shared->indices = std::move(mesh.indices);
         shared->markChanged();
-        auto* o = scene.createObject(
-            prefix + "_" + key.look + "_" + std::to_string(key.bx) + "_" + std::to_string(key.bz), parent);
-        o->setLayer(layer);
+        auto* o = scene.createObject(prefix + "_" + key.look + "_" + std::to_string(key.bx) + "_" +
+                                         std::to_string(key.bz) +
+                                         (key.layer >= 0 ? "_l" + std::to_string(key.layer) : std::string()),
+                                     parent);
+        o->setLayer(key.layer >= 0 ? key.layer : layer);
         auto* r = o->addComponent<render::MeshRenderer>(shared, looks_.get(key.look));
         r->setCastShadows(key.shadows);
         r->setStatic(true);

@@ -47,7 +47,10 @@ public:
              bool castShadows = true);
     void box(const std::string& look, const Vector3& center, const Vector3& size, const Color& color,
              float yaw = 0, bool castShadows = true);
-    // Makes one static object per block and look under parent; returns how many.
+    // What is added from now on goes on this layer (so the camera can draw it to its own
+    // distance); -1: the layer given to flush.
+    void setLayer(int layer) { layer_ = layer; }
+    // Makes one static object per block, look and layer under parent; returns how many.
     int flush(engine::Scene& scene, engine::Transform* parent, const std::string& prefix, int layer = 0);
 
 private:
@@ -56,12 +59,14 @@ private:
         std::string look;
         int bx, bz;
         bool shadows;
+        int layer;
         bool operator<(const Key& o) const
         {
-            return std::tie(look, bx, bz, shadows) < std::tie(o.look, o.bx, o.bz, o.shadows);
+            return std::tie(look, bx, bz, shadows, layer) < std::tie(o.look, o.bx, o.bz, o.shadows, o.layer);
         }
     };
     const Looks& looks_;
+    int layer_ = -1;
     std::map<Key, render::Mesh> meshes_;
 };
 

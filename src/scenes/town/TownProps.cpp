@@ -3,6 +3,7 @@
 // (bins, signs, fence pieces) and the gates, which are objects of their own.
 #include "scenes/town/TownContext.h"
 
+#include "scenes/town/TownScene.h"
 #include "scenes/town/TownShapes.h"
 
 #include "platform/engine/GameObject.h"
@@ -19,6 +20,7 @@ namespace
 {
 const Color kPost{0.22f, 0.25f, 0.28f, 1}, kBench{0.62f, 0.42f, 0.26f, 1}, kTrunk{0.45f, 0.32f, 0.22f, 1},
     kStone{0.86f, 0.84f, 0.8f, 1}, kBin{0.2f, 0.5f, 0.3f, 1}, kFence{0.93f, 0.92f, 0.88f, 1};
+constexpr float kHingeGap = 0.3f; // metres of a gate's leaf by its hinge that collide with nothing
 
 // A loose prop: its own object with a drawn mesh and a collider, so that it can become physical.
 engine::GameObject* Loose(TownContext& c, const std::string& name, engine::GameObject* parent,
@@ -27,21 +29,23 @@ engine::GameObject* Loose(TownContext& c, const std::string& name, engine::GameO
 {
     auto* o = c.object(name, parent, pose);
     o->addComponent<render::MeshRenderer>(std::move(mesh), c.looks.get(look));
+    o->setLayer(kSmallPropLayer);
     auto* b = o->addComponent<physics::BoxCollider>();
     b->setCenter(boxCentre);
     b->setSize(boxSize);
     return o;
 }
 
-void Bench(TownContext& c, const Pose& p)
+// A bench comes loose like the bins: its own object on the small-prop layer.
+void Bench(TownContext& c, const std::string& name, const Pose& p)
 {
     auto m = std::make_shared<render::Mesh>();
     m->append(*render::Mesh::Box({1.8f, 0.08f, 0.5f}, kBench), Place({0, 0.45f, 0}));
     m->append(*render::Mesh::Box({1.8f, 0.4f, 0.06f}, kBench), Place({0, 0.75f, -0.24f}));
     for (float x : {-0.75f, 0.75f})
         m->append(*render::Mesh::Box({0.08f, 0.45f, 0.45f}, kPost), Place({x, 0.22f, 0}));
-    c.meshes.add("wood", *m, Place(p.position, p.yaw));
-    c.solid(p.position + Vector3(0, 0.45f, 0), {1.4f, 0.9f, 1.4f});
+    m->markChanged();
+    Loose(c, name, c.group("Props"), p, m, "wood", {0, 0.5f, -0.02f}, {1.8f, 1.0f, 0.56f});
 }
 } // namespace
 
@@ -50,6 +54,8 @@ void BuildProps(TownContext& c)
     const TownData& t = c.data;
     const float g = t.groundHeight;
 
+    // street furniture fixed in place (lamp posts, umbrellas, the shelter) on the small-prop layer
+    c.meshes.setLayer(kSmallPropLayer);
     // lamp posts: the arm reaches over the road, the lamp glows
     for (const Pose& p : LampPoints(t, c.plan))
     {
@@ -67,7 +73,8 @@ void BuildProps(TownContext& c)
         c.solid(p.position + Vector3(0, 2.8f, 0), {0.22f, 5.6f, 0.22f}, "Stone");
     }
 
-    // trees: round ones and firs
+    // trees: round ones and firs, on their own layer
+    c.meshes.setLayer(kTreeLayer);
     const Color leaves[] = {{0.32f, 0.62f, 0.28f, 1}, {0.4f, 0.68f, 0.3f, 1}, {0.28f, 0.55f, 0.3f, 1}};
     int i = 0;
     for (const Tree& tr : t.trees)
@@ -88,8 +95,15 @@ void BuildProps(TownContext& c)
         c.solid(at + Vector3(0, 1.2f * s, 0), {0.45f * s, 2.4f * s, 0.45f * s}, "Grass");
     }
 
+    c.meshes.setLayer(-1);
+    int benches = 0;
     for (const Prop& p : t.props)
-        if (p.kind == "bench") Bench(c, p.pose);
+        if (p.kind == "bench")
+        {
+            char name[32];
+            std::snprintf(name, sizeof name, "Bench_%02d", benches++);
+            Bench(c, name, p.pose);
+        }
 
     // the fountain in the square: basin, bowl and a spray that runs only near the camera
     const Vector3 f = t.fountain;
@@ -113,6 +127,7 @@ void BuildProps(TownContext& c)
     spray->gravity = {0, -9.0f, 0};
 
     // trees in stone planters around the fountain
+    c.meshes.setLayer(kTreeLayer);
     for (int k = 0; k < 6; ++k)
     {
         const float a = k * 60.0f * engine::kDeg2Rad;
@@ -123,6 +138,7 @@ void BuildProps(TownContext& c)
                      Place(at + Vector3(0, 3.6f, 0)));
         c.solid(at + Vector3(0, 0.6f, 0), {1.6f, 1.2f, 1.6f}, "Stone");
     }
+    c.meshes.setLayer(kSmallPropLayer);
 
     // the bus stop shelter, open to the road
     const Pose& bus = t.place("bus_stop");
@@ -132,9 +148,11 @@ void BuildProps(TownContext& c)
     for (float x : {-2.6f, 2.6f})
         c.meshes.box("metal", sh + Vector3(x, 1.2f, 0.9f), {0.1f, 2.4f, 0.1f}, kPost);
     c.solid(sh + Vector3(0, 1.2f, 1.1f), {5.0f, 2.4f, 0.2f});
-    Bench(c, {sh + Vector3(0, 0, 0.6f), 180});
+    Bench(c, "Bench_bus_stop", {sh + Vector3(0, 0, 0.6f), 180});
     c.meshes.box("metal", sh + Vector3(3.4f, 1.4f, -3.6f), {0.08f, 2.8f, 0.08f}, kPost);
     c.meshes.box("plain", sh + Vector3(3.4f, 2.7f, -3.6f), {0.7f, 0.7f, 0.06f}, {0.98f, 0.82f, 0.2f, 1});
+
+    c.meshes.setLayer(-1);
 
     // the pier: a deck on posts from the promenade out over the water
     for (const Area& a : t.areas)
@@ -154,6 +172,7 @@ void BuildProps(TownContext& c)
             c.meshes.box("wood", {x, g + 0.55f, r.center().y}, {0.08f, 0.08f, r.depth()}, kTrunk);
     }
     // beach umbrellas and loungers along the sand
+    c.meshes.setLayer(kSmallPropLayer);
     const Color stripes[] = {{0.95f, 0.35f, 0.3f, 1}, {0.2f, 0.55f, 0.9f, 1}, {0.98f, 0.8f, 0.2f, 1}};
     for (int k = 0; k < 14; ++k)
     {
@@ -163,6 +182,8 @@ void BuildProps(TownContext& c)
         c.meshes.add("plain", Cone(1.6f, 0.7f, 8, stripes[k % 3]), Place({x, h + 2.1f, z}));
         c.meshes.box("plain", {x + 1.4f, h + 0.2f, z - 0.5f}, {0.7f, 0.12f, 1.9f}, {0.96f, 0.96f, 0.96f, 1});
     }
+
+    c.meshes.setLayer(-1);
 
     // signs over the station and the clinic
     if (const Building* st = t.building("Station_building"))
@@ -244,16 +265,19 @@ void BuildProps(TownContext& c)
     {
         const float h = c.ground(gt.hinge.x, gt.hinge.y);
         auto* o = c.scene.createObject(gt.name, &loose->transform());
-        o->transform().setPosition({gt.hinge.x, h + 0.05f, gt.hinge.y});
+        // clear of the kerb and the yard paving, so the leaf swings without scraping
+        o->transform().setPosition({gt.hinge.x, h + t.kerbHeight + 0.1f, gt.hinge.y});
         o->transform().setRotation(engine::Euler(-90.0f, gt.yaw, 0.0f));
         const Vector3 centre(0, -gt.length * 0.5f, 0.6f), size(0.1f, gt.length, 1.2f);
         auto m = std::make_shared<render::Mesh>();
         m->append(*render::Mesh::Box(size, {0.3f, 0.32f, 0.36f, 1}), Place(centre));
         m->markChanged();
         o->addComponent<render::MeshRenderer>(m, c.looks.get("metal"));
+        // the collider stops short of the hinge post so that the turning leaf never jams against the
+        // fence that ends there
         auto* b = o->addComponent<physics::BoxCollider>();
-        b->setCenter(centre);
-        b->setSize(size);
+        b->setCenter({0, -(gt.length + kHingeGap) * 0.5f, 0.6f});
+        b->setSize({0.1f, gt.length - kHingeGap, 1.2f});
     }
 }
 

@@ -37,10 +37,12 @@ TownBuildReport BuildTown(engine::Scene& scene, const TownOptions& options)
         BuildTerrain(c);
         told(0.1f);
         BuildRoads(c);
+        c.meshes.setLayer(kBuildingLayer);
         BuildBuildings(c);
         told(0.2f);
         BuildStation(c);
         BuildHouses(c);
+        c.meshes.setLayer(-1);
         told(0.3f);
         BuildProps(c);
         BuildPlacements(c);

@@ -23,6 +23,11 @@ struct TownData;
 // content builder keeps the zones apart from every other layer; the wiring puts the car on its own).
 inline constexpr int kNoExitZoneLayer = 10;
 inline constexpr int kPlayerCarLayer = 11;
+// Drawing layers the main camera draws to distances of their own: street furniture and the loose
+// props, trees, and buildings (with the station and the houses).
+inline constexpr int kSmallPropLayer = 12;
+inline constexpr int kTreeLayer = 13;
+inline constexpr int kBuildingLayer = 14;
 
 struct TownOptions
 {

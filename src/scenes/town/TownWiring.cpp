@@ -18,6 +18,7 @@
 #include "scenes/wiring/Pedestrians.h"
 #include "scenes/wiring/PlayerAndCar.h"
 #include "scenes/wiring/Prompts.h"
+#include "scenes/wiring/Props.h"
 #include "scenes/wiring/TownController.h"
 #include "scenes/wiring/Train.h"
 
@@ -79,6 +80,9 @@ void WireTown(engine::Scene& scene, const TownBuildReport& town)
     Step("coins", t, wiring::WireCoins);
     Step("houses", t, wiring::WireHouses);
     Step("pedestrians", t, wiring::WirePedestrians);
+    // after the pedestrians: it gives distance removal to every template the kit and the talking
+    // pairs make people and cars from
+    Step("world props", t, wiring::WireProps);
     Step("trains", t, wiring::WireTrain);
     Step("car extras", t, wiring::WireCarExtras);
     Step("drops, packs and the rating terminal", t, wiring::WireCollectibles);
