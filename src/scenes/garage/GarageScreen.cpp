@@ -192,6 +192,7 @@ engine::GameObject* BuildGarageScreen(Wiring& w)
 {
     Garage_controller& g = w.garage;
     GameObject* root = ui::CreateCanvas(w.scene, "ui_garage", 20, 0.5f);
+    ui::KeepWholeLayout(*root); // all of it on any window
     g.ui_garage = root;
 
     // top bar: the player's name on the left, the wallet and the settings on the right
