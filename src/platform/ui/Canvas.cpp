@@ -40,6 +40,14 @@ float CanvasScaler::scaleFor(Vector2 screen) const
         screen.y <= 0.0f)
         return 1.0f;
     // Blending in log space keeps a 2:1 and a 1:2 mismatch symmetric.
+    if (mode == Mode::Expand)
+    {
+        const float fit = std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+        const Vector2 room =
+            minCanvasSize.x > 0.0f && minCanvasSize.y > 0.0f ? minCanvasSize : referenceResolution;
+        const float roomFit = std::min(screen.x / room.x, screen.y / room.y);
+        return std::min(fit, roomFit);
+    }
     const float logW = std::log2(screen.x / referenceResolution.x);
     const float logH = std::log2(screen.y / referenceResolution.y);
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);

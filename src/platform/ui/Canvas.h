@@ -26,15 +26,20 @@ class CanvasScaler : public engine::Component
 public:
     enum class Mode
     {
-        ConstantPixelSize,  // one canvas unit is scaleFactor pixels
-        ScaleWithScreenSize // canvas units follow the reference resolution
+        ConstantPixelSize,   // one canvas unit is scaleFactor pixels
+        ScaleWithScreenSize, // canvas units follow the reference resolution
+        Expand               // the whole reference resolution fits the screen; the longer side gains room
     };
     Mode mode = Mode::ScaleWithScreenSize;
     Vector2 referenceResolution{1920.0f, 1080.0f};
     float matchWidthOrHeight = 0.5f; // 0 follows the width, 1 the height, between blends (log scale)
     float scaleFactor = 1.0f;        // for ConstantPixelSize
+    // In Expand, the canvas never gets smaller than this (in canvas units) whatever enlarges the
+    // scale: a layout made for this room stays whole. 0 on either side: the reference resolution.
+    Vector2 minCanvasSize{0.0f, 0.0f};
 
-    float scaleFor(Vector2 screen) const; // pixels per canvas unit on that screen
+    // Pixels per canvas unit on that screen: the one place the factor is settled for a canvas.
+    float scaleFor(Vector2 screen) const;
 };
 
 class Canvas : public engine::Component

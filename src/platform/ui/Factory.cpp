@@ -17,6 +17,15 @@ engine::GameObject* CreateCanvas(engine::Scene& scene, const std::string& name, 
     return o;
 }
 
+void KeepWholeLayout(engine::GameObject& canvas)
+{
+    if (auto* scaler = canvas.getComponent<CanvasScaler>())
+    {
+        scaler->mode = CanvasScaler::Mode::Expand;
+        scaler->minCanvasSize = scaler->referenceResolution;
+    }
+}
+
 engine::GameObject* CreateRect(engine::GameObject& parent, const std::string& name, Vector2 anchor,
                                Vector2 position, Vector2 size)
 {

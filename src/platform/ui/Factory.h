@@ -39,6 +39,9 @@ inline constexpr Color kTextFaint{0.62f, 0.66f, 0.74f, 1.0f}; // quiet headings 
 
 engine::GameObject* CreateCanvas(engine::Scene& scene, const std::string& name, int sortingOrder = 0,
                                  float matchWidthOrHeight = 0.5f);
+// Sets a canvas's scaler so that its whole 1920 x 1080 layout stays on any window shape, and stays
+// whole however its scale is enlarged: a wider or taller window only adds room at the sides.
+void KeepWholeLayout(engine::GameObject& canvas);
 engine::GameObject* CreateRect(engine::GameObject& parent, const std::string& name, Vector2 anchor,
                                Vector2 position, Vector2 size);
 Image* CreatePanel(engine::GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,

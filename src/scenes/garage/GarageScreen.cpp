@@ -192,6 +192,7 @@ engine::GameObject* BuildGarageScreen(Wiring& w)
 {
     Garage_controller& g = w.garage;
     GameObject* root = ui::CreateCanvas(w.scene, "ui_garage", 20, 0.5f);
+    ui::KeepWholeLayout(*root); // all of it on any window
     g.ui_garage = root;
 
     // top bar: the player's name on the left, the wallet and the settings on the right
@@ -223,6 +224,7 @@ engine::GameObject* BuildGarageScreen(Wiring& w)
 
     // main screen: the way to the upgrades and back to town, the secret packs, the task board
     GameObject* main = ui::CreateRect(*root, "ui_mainpanel", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+    main->getComponent<ui::RectTransform>()->stretch(); // its buttons keep to the screen's edges
     g.ui_mainpanel = main;
     OperationButton(*main, g, "button_upgrade_enter", "", "", "text_button_menuupgrades", {1, 0}, {-40, 190},
                     {520, 130}, ui::theme::kAccent, ui::Icon::ArrowUp);
@@ -251,6 +253,7 @@ engine::GameObject* BuildGarageScreen(Wiring& w)
 
     // upgrades: two cards on the right, the way to tuning and back
     GameObject* upgrades = ui::CreateRect(*root, "ui_upgradepanel", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+    upgrades->getComponent<ui::RectTransform>()->stretch(); // its buttons keep to the screen's edges
     g.ui_upgradepanel = upgrades;
     UpgradeCard(w, *upgrades, {-40, 170}, true);
     UpgradeCard(w, *upgrades, {-40, -185}, false);
@@ -262,11 +265,13 @@ engine::GameObject* BuildGarageScreen(Wiring& w)
 
     // tuning
     GameObject* tuning = ui::CreateRect(*root, "ui_tuningpanel", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+    tuning->getComponent<ui::RectTransform>()->stretch(); // its buttons keep to the screen's edges
     g.ui_tuningpanel = tuning;
     BuildTuningScreen(w, *tuning);
 
     // settings, over any screen
     GameObject* settings = ui::CreateRect(*root, "ui_settingpanel", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+    settings->getComponent<ui::RectTransform>()->stretch();
     g.ui_settingpanel = settings;
     Backdrop(*settings, "settings_backdrop");
     ui::Image* sp = ui::CreatePanel(*settings, "settings_window", {0.5f, 0.5f}, {0, 0}, {1040, 900},
@@ -295,6 +300,7 @@ engine::GameObject* BuildGarageScreen(Wiring& w)
 
     // the task board: its rewarded-ad offer, a video that pays 400 money
     GameObject* shop = ui::CreateRect(*root, "ui_shoppanel", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+    shop->getComponent<ui::RectTransform>()->stretch();
     g.ui_shoppanel = shop;
     Backdrop(*shop, "shop_backdrop");
     ui::Image* board = ui::CreatePanel(*shop, "shop_window", {0.5f, 0.5f}, {0, 0}, {980, 640},

@@ -133,11 +133,13 @@ void BuildTuningScreen(Wiring& w, GameObject& panel)
          &Upgrade_tuning::icon_spoiler_select, "text_changespoiler", &Garage_controller::text_changespoiler,
          &Upgrade_tuning::text_change_spoiler},
     };
+    // the five tabs stand in one column, which a long screen shrinks towards its top-left corner
+    GameObject* column = ui::CreateRect(panel, "tuning_tabs", {0, 1}, {30, -140}, {420, 4 * 126.0f + 112});
     for (int i = 0; i < 5; ++i)
     {
         const Tab& tab = tabs[i];
-        ui::Button* b = OperationButton(panel, t, tab.op, "", "", "", {0, 1}, {30, -140 - i * 126.0f},
-                                        {420, 112}, ui::theme::kPanel);
+        ui::Button* b = OperationButton(*column, t, tab.op, "", "", "", {0, 1}, {0, -i * 126.0f}, {420, 112},
+                                        ui::theme::kPanel);
         if (engine::Transform* label = b->transform().find("Text")) w.scene.destroy(&label->gameObject());
         t.*tab.iconField =
             PictureImage(b->gameObject(), tab.iconName, TabPicture(tab.icon), {0, 0.5f}, {20, 0}, {80, 80});

@@ -162,6 +162,7 @@ void BuildNameEntry(GameObject& canvas, Start_game& m)
 void BuildPanels(engine::Scene& s, Start_game& m)
 {
     GameObject* canvas = ui::CreateCanvas(s, "Menu_canvas");
+    ui::KeepWholeLayout(*canvas); // all of it on any window
     BuildMain(*canvas, m);
     BuildWarning(*canvas, m);
     BuildChoice(*canvas, m);

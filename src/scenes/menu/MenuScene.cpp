@@ -8,6 +8,7 @@
 #include "platform/engine/Scene.h"
 #include "scenes/town/TownData.h"
 #include "ui/Start_game.h"
+#include "ui/UI_ratio_size.h"
 
 #include "platform/engine/Json.h"
 
@@ -77,6 +78,9 @@ void BuildMenuScene(engine::Scene& s)
 
     BuildStreet(s, *menu);
     BuildPanels(s, *menu);
+    // the advice strip fits the screen's shape once, before the first frame
+    auto* layout = controller->addComponent<UI_ratio_size_startmenu>();
+    layout->right_panel_advice = menu->UI_main_start->findDescendant("ButtonNextAdvice");
     s.endBatch();
 }
 

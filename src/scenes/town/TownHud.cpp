@@ -53,6 +53,8 @@ HudSlots BuildHud(engine::Scene& scene)
     using ui::Vector2;
     HudSlots slots;
     engine::GameObject* canvas = ui::CreateCanvas(scene, "HUD", 0, 0.5f);
+    // the whole layout stays on any window: a wider or taller one only adds room at the sides
+    ui::KeepWholeLayout(*canvas);
     slots.canvas = canvas;
 
     // the minimap: top-left, round, with a frame and a north mark
@@ -100,7 +102,14 @@ HudSlots BuildHud(engine::Scene& scene)
     // the prompt window (top-centre, between the minimap and the counters, clear of the thumbs);
     // the mission display's layer, which holds the mission panel (left, under the minimap) and the
     // completion panel (upper middle)
-    auto* prompt = ui::CreatePanel(*canvas, "UI_game_prompt", {0.5f, 1}, {0, -36}, {820, 250});
+    // The window fills its place, so its own local position is (0, 0, 0) as authored and a screen's
+    // shape can nudge it from there (the long and pad layouts) without losing the place.
+    // It is narrow enough to stay clear of the pause button when a long screen moves it 65 left and
+    // of the counters when a pad moves it 40 right.
+    engine::GameObject* promptPlace =
+        ui::CreateRect(*canvas, "Prompt_place", {0.5f, 1}, {0, -36}, {780, 250});
+    auto* prompt = ui::CreatePanel(*promptPlace, "UI_game_prompt", {0.5f, 0.5f}, {0, 0}, {780, 250});
+    prompt->rectTransform()->stretch();
     prompt->raycastTarget = false; // a hint is read, not touched: taps go through to the town
     prompt->gameObject().setActive(false);
     slots.promptWindow = &prompt->gameObject();
@@ -134,6 +143,7 @@ HudSlots BuildHud(engine::Scene& scene)
 
     // the cutscenes' canvas: over the HUD, under the garage's screens
     engine::GameObject* cutscene = ui::CreateCanvas(scene, "Cutscene_UI", 5, 0.5f);
+    ui::KeepWholeLayout(*cutscene);
     slots.cutsceneCanvas = cutscene;
     // the death panel waits hidden: a dark band across the middle behind the words "Без сознания" /
     // "Wasted", which the garage sets in the game's language. It lies on the cutscenes' canvas, under

@@ -19,6 +19,7 @@
 #include "scenes/wiring/PlayerAndCar.h"
 #include "scenes/wiring/Prompts.h"
 #include "scenes/wiring/Props.h"
+#include "scenes/wiring/ScreenLayout.h"
 #include "scenes/wiring/TownController.h"
 #include "scenes/wiring/Train.h"
 
@@ -93,6 +94,8 @@ void WireTown(engine::Scene& scene, const TownBuildReport& town)
     Step("prompts", t, wiring::WirePrompts);
     Step("missions", t, wiring::WireMissions);
     Step("advertising", t, wiring::WireAds);
+    // the garage's panels and the prompt window fit the screen's shape once, before the first frame
+    Step("screen-ratio layout", t, wiring::WireScreenLayout);
 }
 
 } // namespace town

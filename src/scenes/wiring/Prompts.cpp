@@ -96,12 +96,12 @@ void FillWindow(engine::GameObject& window, UIGame_promt& display)
     ui::Image* bell =
         ui::CreateIcon(window, "Prompt_bell", ui::Icon::Bell, {0, 1}, {26, -22}, {64, 64}, ui::theme::kGold);
     bell->raycastTarget = false;
-    ui::Text* title = ui::CreateText(window, "prompt_name_text", "", {0, 1}, {106, -18}, {690, 72}, 44,
+    ui::Text* title = ui::CreateText(window, "prompt_name_text", "", {0, 1}, {106, -18}, {650, 72}, 44,
                                      ui::Align::MiddleLeft, ui::theme::kGold);
     title->bold = true;
     title->bestFit = true; // a long title shrinks rather than runs out of the window
     title->minSize = 28.0f;
-    ui::Text* body = ui::CreateText(window, "prompt_content_text", "", {0.5f, 0}, {0, 20}, {764, 150}, 32,
+    ui::Text* body = ui::CreateText(window, "prompt_content_text", "", {0.5f, 0}, {0, 20}, {740, 150}, 32,
                                     ui::Align::UpperLeft, ui::theme::kText);
     body->wrap = true;
     body->bestFit = true; // and a long body wraps and shrinks to stay inside

@@ -114,3 +114,29 @@ TEST_F(UiHitTest, ScalerMatchesWidthOrHeight)
             << c.screen.x << "x" << c.screen.y << " match " << c.match;
     }
 }
+
+// Expand fits the whole reference on any shape, and never lets an enlarged scale (a smaller
+// reference) shrink the canvas below the room its layout needs.
+TEST_F(UiHitTest, ExpandingScalerKeepsTheWholeLayout)
+{
+    start({});
+    ui::CanvasScaler s;
+    s.mode = ui::CanvasScaler::Mode::Expand;
+    const struct
+    {
+        Vector2 screen, reference, room;
+        float scale;
+    } cases[] = {
+        {{2400, 1080}, {1920, 1080}, {0, 0}, 1.0f},        {{2048, 1536}, {1920, 1080}, {0, 0}, 1.0667f},
+        {{720, 1280}, {1920, 1080}, {0, 0}, 0.375f},       {{800, 600}, {1920, 1080}, {0, 0}, 0.4167f},
+        {{1280, 720}, {1280, 720}, {1920, 1080}, 0.6667f}, {{1280, 720}, {1280, 720}, {1600, 900}, 0.8f},
+        {{2560, 1080}, {1280, 720}, {1920, 1080}, 1.0f},   {{1280, 720}, {2560, 1440}, {1920, 1080}, 0.5f},
+    };
+    for (const auto& c : cases)
+    {
+        s.referenceResolution = c.reference;
+        s.minCanvasSize = c.room;
+        EXPECT_NEAR(s.scaleFor(c.screen), c.scale, 1e-3f)
+            << c.screen.x << "x" << c.screen.y << " for " << c.reference.x << "x" << c.reference.y;
+    }
+}
