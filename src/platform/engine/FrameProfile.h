@@ -44,7 +44,7 @@ public:
     // The last whole second, or the frames so far when none has closed yet.
     static FrameFigures Latest();
     static bool TakeClosedPeriod(); // true once after each period closes (for the --stats line)
-    static void Reset(); // keeps the printing switch
+    static void Reset();            // keeps the printing switch
 
     // --stats: the application prints one line of figures as each period closes.
     static void SetPrinting(bool on);

@@ -49,6 +49,7 @@ FrameStats g_last;
 constexpr float kBatchCell = 400.0f;
 constexpr int kShadowSize = 2048;
 constexpr float kShadowRadius = 70.0f; // metres around the view that the sun's shadows cover
+constexpr int kMaxInstances = shaders::kMaxInstances;
 
 GLuint Compile(GLenum type, const char* body, const char* name)
 {
@@ -88,13 +89,17 @@ GLuint Link(const char* vs, const char* fs, const char* name)
     return p;
 }
 
-void Draw(GLenum mode, GLsizei count, size_t firstIndex)
+void Draw(GLenum mode, GLsizei count, size_t firstIndex, GLsizei instances = 1)
 {
-    glDrawElements(mode, count, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(firstIndex * sizeof(uint32_t)));
+    glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(firstIndex * sizeof(uint32_t)), instances);
     g_stats.drawCalls++;
-    g_stats.triangles += count / 3;
+    g_stats.triangles += count / 3 * instances;
 }
+
+// A caster this small for its distance from the camera throws a shadow of a few pixels at most:
+// a coin, a can or a bollard across the square. Leaving it out of the sun's pass is not seen.
+constexpr float kShadowSizeForDistance = 0.012f;
 
 void SetupVertexLayout()
 {
@@ -165,9 +170,9 @@ struct Renderer::Impl
     struct Lit
     {
         GLuint id = 0;
-        GLint model, normalMatrix, viewProj, shadowMatrix, color, emission, texture, texScale, smoothness,
-            unlit, cameraPos, sunDir, sunColor, ambientSky, ambientGround, pointCount, pointPos, pointColor,
-            fog, fogColor, fogDensity, shadows, shadowMap, shadowTexel;
+        GLint models, normals, viewProj, shadowMatrix, color, emission, texture, texScale, smoothness, unlit,
+            cameraPos, sunDir, sunColor, ambientSky, ambientGround, pointCount, pointPos, pointColor, fog,
+            fogColor, fogDensity, shadows, shadowMap, shadowTexel;
     } lit;
     GLuint shadowProg = 0, skyProg = 0, particleProg = 0, postProg = 0;
     GLuint emptyVao = 0;
@@ -187,6 +192,9 @@ struct Renderer::Impl
         uint32_t indexCount = 0;
     };
     std::vector<std::unique_ptr<Batch>> batches;
+    // The same static pieces merged once more for the sun alone, by area only: the shadow pass
+    // needs no material, so the whole town casts in a handful of draws.
+    std::vector<std::unique_ptr<Batch>> shadowBatches;
     unsigned long long batchVersion = 0;
     const RenderWorld* batchWorld = nullptr; // whose static renderers the batches hold
     struct Merged
@@ -206,6 +214,15 @@ struct Renderer::Impl
         bool merged;
     };
     std::vector<Item> opaque, transparent;
+    struct Caster
+    {
+        GpuMesh* gpu;
+        uint32_t start, count;
+        Matrix4 model;
+    };
+    std::vector<Caster> casters;
+    std::vector<Matrix4> poses;
+    std::vector<glm::mat3> normalPoses;
     std::vector<Vertex> particleVerts;
 
     bool shadowsOn = false;
@@ -220,7 +237,7 @@ struct Renderer::Impl
     void renderCamera(RenderWorld& world, Camera& cam, Environment& env, const Light* sun, GLuint fbo, int tw,
                       int th);
     void drawParticles(RenderWorld& world, const Camera& cam, const Matrix4& vp, Environment& env);
-    void drawItem(const Item& it, Material*& bound);
+    void drawItems(const std::vector<Item>& items, Material*& bound);
     void bindMaterial(Material& m);
 };
 
@@ -228,8 +245,8 @@ Renderer::Impl::Impl()
 {
     lit.id = Link(shaders::kLitVertex, shaders::kLitFragment, "lit");
     auto u = [&](const char* n) { return glGetUniformLocation(lit.id, n); };
-    lit.model = u("uModel");
-    lit.normalMatrix = u("uNormalMatrix");
+    lit.models = u("uModels");
+    lit.normals = u("uNormals");
     lit.viewProj = u("uViewProj");
     lit.shadowMatrix = u("uShadowMatrix");
     lit.color = u("uColor");
@@ -297,6 +314,7 @@ Renderer::Impl::Impl()
 Renderer::Impl::~Impl()
 {
     batches.clear();
+    shadowBatches.clear();
     glDeleteProgram(lit.id);
     glDeleteProgram(shadowProg);
     glDeleteProgram(skyProg);
@@ -331,8 +349,21 @@ void Renderer::Impl::rebuildBatches(RenderWorld& world)
     batchVersion = world.staticVersion;
     batchWorld = &world;
     batches.clear();
+    shadowBatches.clear();
     merged.clear();
     std::map<std::tuple<Material*, int, bool, int, int>, Batch*> byKey;
+    std::map<std::pair<int, int>, Batch*> shadowByCell;
+    auto shadowBatch = [&](int cx, int cz) -> Batch&
+    {
+        Batch*& b = shadowByCell[{cx, cz}];
+        if (!b)
+        {
+            shadowBatches.push_back(std::make_unique<Batch>());
+            b = shadowBatches.back().get();
+            b->mesh = std::make_unique<Mesh>();
+        }
+        return *b;
+    };
     for (MeshRenderer* r : world.renderers)
     {
         if (!r->isStatic() || !r->isActiveAndEnabled() || !r->mesh() || r->materials().empty()) continue;
@@ -357,9 +388,13 @@ void Renderer::Impl::rebuildBatches(RenderWorld& world)
                 b->layer = r->gameObject().layer();
                 b->castShadows = r->castShadows();
             }
+            // glass lets the sun through
+            Mesh* caster =
+                r->castShadows() && mat->color().a >= 0.5f ? shadowBatch(cx, cz).mesh.get() : nullptr;
             if (mesh.submeshCount() == 1)
             {
                 b->mesh->append(mesh, m);
+                if (caster) caster->append(mesh, m);
                 continue;
             }
             // Only this submesh's triangles, moved to the world.
@@ -369,17 +404,20 @@ void Renderer::Impl::rebuildBatches(RenderWorld& world)
             part.indices.assign(mesh.indices.begin() + sm.indexStart,
                                 mesh.indices.begin() + sm.indexStart + sm.indexCount);
             b->mesh->append(part, m);
+            if (caster) caster->append(part, m);
         }
     }
-    for (auto& b : batches)
-    {
-        b->bounds = b->mesh->bounds();
-        EnsureUploaded(*b->mesh);
-        b->indexCount = static_cast<uint32_t>(b->mesh->indices.size());
-        // The GPU holds the geometry now; a rebuild reads it again from the renderers.
-        b->mesh->vertices = {};
-        b->mesh->indices = {};
-    }
+    for (auto* list : {&batches, &shadowBatches})
+        for (auto& b : *list)
+        {
+            b->bounds = b->mesh->bounds();
+            EnsureUploaded(*b->mesh);
+            b->indexCount = static_cast<uint32_t>(b->mesh->indices.size());
+            // The GPU holds the geometry now; a rebuild reads it again from the renderers.
+            b->mesh->vertices = {};
+            b->mesh->indices = {};
+        }
+    std::erase_if(shadowBatches, [](const std::unique_ptr<Batch>& b) { return b->indexCount == 0; });
 }
 
 void Renderer::Impl::ensureSceneTarget(int w, int h)
@@ -440,32 +478,69 @@ void Renderer::Impl::renderShadows(RenderWorld& world, const Light& sun, const C
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(shadowProg);
-    const GLint model = glGetUniformLocation(shadowProg, "uModel");
+    const GLint models = glGetUniformLocation(shadowProg, "uModels");
     glUniformMatrix4fv(glGetUniformLocation(shadowProg, "uLightViewProj"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProj));
     const Matrix4 identity(1.0f);
-    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(identity));
-    for (auto& b : batches)
+    glUniformMatrix4fv(models, 1, GL_FALSE, glm::value_ptr(identity));
+    for (auto& b : shadowBatches)
     {
-        if (!b->castShadows || b->material->color().a < 0.5f || !fr.intersects(b->bounds)) continue;
+        if (!fr.intersects(b->bounds)) continue;
         glBindVertexArray(b->mesh->gpu()->vao);
         Draw(GL_TRIANGLES, static_cast<GLsizei>(b->indexCount), 0);
         g_stats.staticDrawCalls++;
     }
+
+    // The moving casters, culled as the view culls them (a piece the camera no longer draws at its
+    // distance casts no shadow either), then each mesh's copies drawn together.
+    casters.clear();
     for (MeshRenderer* r : world.renderers)
     {
         if (r->isStatic() || !r->castShadows() || !r->isActiveAndEnabled() || !r->mesh()) continue;
-        if (!fr.intersects(r->worldBounds())) continue;
+        const Bounds wb = r->worldBounds();
+        const float distance = wb.distanceTo(camPos);
+        const int layer = r->gameObject().layer();
+        const float layerFar = layer >= 0 && layer < Camera::kLayers ? view.layerCullDistance(layer) : 0.0f;
+        if (layerFar > 0.0f && distance > layerFar) continue;
+        if (glm::length(wb.max - wb.min) * 0.5f < distance * kShadowSizeForDistance) continue;
+        if (!fr.intersects(wb)) continue;
         GpuMesh* g = EnsureUploaded(*r->mesh());
-        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(r->transform().localToWorld()));
-        glBindVertexArray(g->vao);
+        const Matrix4& m = r->transform().localToWorld();
+        // Neighbouring opaque submeshes are one range of indices: one draw for the lot.
+        bool open = false;
         for (int s = 0; s < r->mesh()->submeshCount(); ++s)
         {
             const auto mat = r->materialFor(s);
-            if (mat && mat->color().a < 0.5f) continue; // glass lets the sun through
+            if (mat && mat->color().a < 0.5f) // glass lets the sun through
+            {
+                open = false;
+                continue;
+            }
             const SubMesh sm = r->mesh()->submesh(s);
-            Draw(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), sm.indexStart);
+            if (open && casters.back().start + casters.back().count == sm.indexStart)
+                casters.back().count += sm.indexCount;
+            else
+                casters.push_back({g, sm.indexStart, sm.indexCount, m});
+            open = true;
         }
+    }
+    std::sort(casters.begin(), casters.end(),
+              [](const Caster& a, const Caster& b)
+              { return std::tie(a.gpu, a.start, a.count) < std::tie(b.gpu, b.start, b.count); });
+    for (size_t i = 0; i < casters.size();)
+    {
+        size_t n = 1;
+        while (i + n < casters.size() && n < static_cast<size_t>(kMaxInstances) &&
+               casters[i + n].gpu == casters[i].gpu && casters[i + n].start == casters[i].start &&
+               casters[i + n].count == casters[i].count)
+            ++n;
+        poses.clear();
+        for (size_t k = 0; k < n; ++k)
+            poses.push_back(casters[i + k].model);
+        glUniformMatrix4fv(models, static_cast<GLsizei>(n), GL_FALSE, glm::value_ptr(poses[0]));
+        glBindVertexArray(casters[i].gpu->vao);
+        Draw(GL_TRIANGLES, static_cast<GLsizei>(casters[i].count), casters[i].start, static_cast<GLsizei>(n));
+        i += n;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     g_stats.shadowDrawCalls += g_stats.drawCalls - before;
@@ -485,19 +560,37 @@ void Renderer::Impl::bindMaterial(Material& m)
     glBindTexture(GL_TEXTURE_2D, t->glId());
 }
 
-void Renderer::Impl::drawItem(const Item& it, Material*& bound)
+// Items in order; neighbours with the same material and the same piece of the same mesh go in one
+// instanced draw.
+void Renderer::Impl::drawItems(const std::vector<Item>& items, Material*& bound)
 {
-    if (it.material != bound)
+    for (size_t i = 0; i < items.size();)
     {
-        bindMaterial(*it.material);
-        bound = it.material;
+        const Item& it = items[i];
+        size_t n = 1;
+        while (i + n < items.size() && n < static_cast<size_t>(kMaxInstances) &&
+               items[i + n].material == it.material && items[i + n].gpu == it.gpu &&
+               items[i + n].start == it.start && items[i + n].count == it.count)
+            ++n;
+        if (it.material != bound)
+        {
+            bindMaterial(*it.material);
+            bound = it.material;
+        }
+        poses.clear();
+        normalPoses.clear();
+        for (size_t k = 0; k < n; ++k)
+        {
+            poses.push_back(items[i + k].model);
+            normalPoses.push_back(glm::transpose(glm::inverse(glm::mat3(items[i + k].model))));
+        }
+        glUniformMatrix4fv(lit.models, static_cast<GLsizei>(n), GL_FALSE, glm::value_ptr(poses[0]));
+        glUniformMatrix3fv(lit.normals, static_cast<GLsizei>(n), GL_FALSE, glm::value_ptr(normalPoses[0]));
+        glBindVertexArray(it.gpu->vao);
+        Draw(GL_TRIANGLES, static_cast<GLsizei>(it.count), it.start, static_cast<GLsizei>(n));
+        if (it.merged) g_stats.staticDrawCalls++;
+        i += n;
     }
-    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(it.model));
-    const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
-    glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
-    glBindVertexArray(it.gpu->vao);
-    Draw(GL_TRIANGLES, static_cast<GLsizei>(it.count), it.start);
-    if (it.merged) g_stats.staticDrawCalls++;
 }
 
 void Renderer::Impl::renderCamera(RenderWorld& world, Camera& cam, Environment& env, const Light* sun,
@@ -595,9 +688,13 @@ void Renderer::Impl::renderCamera(RenderWorld& world, Camera& cam, Environment& 
             add(g, sm.indexStart, sm.indexCount, r->transform().localToWorld(), mat, b, false);
         }
     }
+    // By material, then by piece of mesh so that copies lie side by side for one draw, nearest first.
     std::sort(opaque.begin(), opaque.end(),
               [](const Item& a, const Item& b)
-              { return a.material != b.material ? a.material < b.material : a.distance < b.distance; });
+              {
+                  return std::tie(a.material, a.gpu, a.start, a.count, a.distance) <
+                         std::tie(b.material, b.gpu, b.start, b.count, b.distance);
+              });
     std::sort(transparent.begin(), transparent.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
@@ -652,13 +749,11 @@ void Renderer::Impl::renderCamera(RenderWorld& world, Camera& cam, Environment& 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     Material* bound = nullptr;
-    for (const Item& it : opaque)
-        drawItem(it, bound);
+    drawItems(opaque, bound);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Item& it : transparent)
-        drawItem(it, bound);
+    drawItems(transparent, bound);
     drawParticles(world, cam, vp, env);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -43,12 +43,13 @@ std::vector<std::string> StatsPanelLines(const engine::FrameFigures& f)
 {
     auto ms = [&](engine::FramePhase p) { return f.phaseMs[static_cast<size_t>(p)]; };
     char a[160], b[160], c[200];
-    std::snprintf(a, sizeof a, "%.1f fps   frame %.1f ms, worst %.1f ms", f.fps, f.meanFrameMs, f.worstFrameMs);
+    std::snprintf(a, sizeof a, "%.1f fps   frame %.1f ms, worst %.1f ms", f.fps, f.meanFrameMs,
+                  f.worstFrameMs);
     std::snprintf(b, sizeof b, "%d draw calls (%d shadow)   %d triangles", f.drawCalls, f.shadowDrawCalls,
                   f.triangles);
     std::snprintf(c, sizeof c, "physics %.2f   crowd %.2f   game %.2f   ui %.2f   render %.2f ms",
-                  ms(engine::FramePhase::Physics), ms(engine::FramePhase::Crowd), ms(engine::FramePhase::Game),
-                  ms(engine::FramePhase::Ui), ms(engine::FramePhase::Render));
+                  ms(engine::FramePhase::Physics), ms(engine::FramePhase::Crowd),
+                  ms(engine::FramePhase::Game), ms(engine::FramePhase::Ui), ms(engine::FramePhase::Render));
     return {a, b, c};
 }
 
