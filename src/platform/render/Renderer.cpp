@@ -21,6 +21,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 namespace render
 {
@@ -50,6 +51,9 @@ constexpr float kBatchCell = 400.0f;
 constexpr int kShadowSize = 2048;
 constexpr float kShadowRadius = 70.0f; // metres around the view that the sun's shadows cover
 constexpr int kMaxInstances = shaders::kMaxInstances;
+// A moving thing's pieces that have kept their place on it this many frames are drawn merged (a
+// car's panels, seats and lamps ride along as one); wheels and limbs, never still, stay apart.
+constexpr int kStillFrames = 4;
 
 GLuint Compile(GLenum type, const char* body, const char* name)
 {
@@ -204,6 +208,47 @@ struct Renderer::Impl
     };
     std::vector<Merged> merged; // what the batches were built from, to notice a static piece moving
 
+    // Moving renderers watched for pieces that keep still on their object.
+    struct Track
+    {
+        Matrix4 rel{1.0f}; // the pose on the object's root
+        const Mesh* mesh = nullptr;
+        unsigned long long meshVersion = 0;
+        int still = 0;
+        unsigned long long epoch = 0; // counts the pose changes, so a piece that settles elsewhere re-merges
+        unsigned long long seen = 0;
+        engine::Transform* root = nullptr;
+        bool grouped = false;
+    };
+    std::unordered_map<MeshRenderer*, Track> tracks;
+    struct Pose
+    {
+        Vector3 position, scale;
+        engine::Quaternion rotation;
+        int still = 0;
+        unsigned long long seen = 0;
+    };
+    std::unordered_map<engine::Transform*, Pose> poses_; // the local poses on the way to a root
+    bool localStill(engine::Transform& t);
+    unsigned long long renderFrame = 0;
+    // The still pieces of one root, one material and layer, merged in the root's space.
+    struct Group
+    {
+        engine::Transform* root = nullptr;
+        std::shared_ptr<Material> material;
+        int layer = 0;
+        bool castShadows = true;
+        std::vector<std::tuple<MeshRenderer*, int, unsigned long long>> members; // renderer, submesh, epoch
+        std::unique_ptr<Mesh> mesh;
+        Bounds localBounds;
+        uint32_t indexCount = 0;
+        Matrix4 model{1.0f};
+        Bounds bounds; // in the world, this frame
+        unsigned long long seen = 0;
+    };
+    std::map<std::tuple<engine::Transform*, Material*, int, bool, int, int>, Group> groups;
+    std::vector<Group*> liveGroups; // of this frame
+
     struct Item
     {
         GpuMesh* gpu;
@@ -232,6 +277,7 @@ struct Renderer::Impl
     Impl();
     ~Impl();
     void rebuildBatches(RenderWorld& world);
+    void groupStillPieces(RenderWorld& world);
     void ensureSceneTarget(int w, int h);
     void renderShadows(RenderWorld& world, const Light& sun, const Camera& view);
     void renderCamera(RenderWorld& world, Camera& cam, Environment& env, const Light* sun, GLuint fbo, int tw,
@@ -315,6 +361,7 @@ Renderer::Impl::~Impl()
 {
     batches.clear();
     shadowBatches.clear();
+    groups.clear();
     glDeleteProgram(lit.id);
     glDeleteProgram(shadowProg);
     glDeleteProgram(skyProg);
@@ -420,6 +467,116 @@ void Renderer::Impl::rebuildBatches(RenderWorld& world)
     std::erase_if(shadowBatches, [](const std::unique_ptr<Batch>& b) { return b->indexCount == 0; });
 }
 
+bool Renderer::Impl::localStill(engine::Transform& t)
+{
+    Pose& p = poses_[&t];
+    if (p.seen == renderFrame) return p.still >= kStillFrames;
+    const bool same = p.seen + 1 == renderFrame && p.position == t.localPosition() &&
+                      p.rotation == t.localRotation() && p.scale == t.localScale();
+    p.still = same ? std::min(p.still + 1, kStillFrames) : 0;
+    p.position = t.localPosition();
+    p.rotation = t.localRotation();
+    p.scale = t.localScale();
+    p.seen = renderFrame;
+    return p.still >= kStillFrames;
+}
+
+void Renderer::Impl::groupStillPieces(RenderWorld& world)
+{
+    ++renderFrame;
+    std::map<std::tuple<engine::Transform*, Material*, int, bool, int, int>,
+             std::vector<std::tuple<MeshRenderer*, int, unsigned long long>>>
+        wanted;
+    for (MeshRenderer* r : world.renderers)
+    {
+        if (r->isStatic() || !r->isActiveAndEnabled() || !r->mesh() || r->materials().empty()) continue;
+        // Up from the piece while each pose on the way keeps still: the piece rides on what it stops
+        // at (a car's body, the car, the town), at the product of those local poses.
+        engine::Transform* root = &r->transform();
+        Matrix4 rel(1.0f);
+        while (root->parent() && localStill(*root))
+        {
+            rel = glm::translate(Matrix4(1.0f), root->localPosition()) *
+                  glm::mat4_cast(root->localRotation()) * glm::scale(Matrix4(1.0f), root->localScale()) * rel;
+            root = root->parent();
+        }
+        Track& t = tracks[r];
+        // exact: the local poses are compared exactly, so even a slow creep leaves the group
+        const bool same = t.seen + 1 == renderFrame && t.mesh == r->mesh().get() &&
+                          t.meshVersion == r->mesh()->version() && t.root == root && rel == t.rel;
+        if (same)
+            t.still = std::min(t.still + 1, kStillFrames);
+        else
+        {
+            t.rel = rel;
+            t.mesh = r->mesh().get();
+            t.meshVersion = r->mesh()->version();
+            t.root = root;
+            t.still = 0;
+            ++t.epoch;
+        }
+        t.seen = renderFrame;
+        t.grouped = false;
+        if (t.still < 1) continue; // the poses on the way have kept still already
+        const Vector3 c = r->mesh()->bounds().transformed(rel).center();
+        const int cx = static_cast<int>(std::floor(c.x / kBatchCell));
+        const int cz = static_cast<int>(std::floor(c.z / kBatchCell));
+        for (int s = 0; s < r->mesh()->submeshCount(); ++s)
+        {
+            Material* mat = r->materialFor(s).get();
+            if (!mat || mat->transparent()) continue; // see-through pieces keep their own far-to-near order
+            wanted[{root, mat, r->gameObject().layer(), r->castShadows(), cx, cz}].emplace_back(r, s,
+                                                                                                t.epoch);
+        }
+    }
+    std::erase_if(tracks, [&](const auto& e) { return e.second.seen != renderFrame; }); // gone renderers
+    std::erase_if(poses_, [&](const auto& e) { return e.second.seen != renderFrame; });
+
+    liveGroups.clear();
+    for (auto& [key, members] : wanted)
+    {
+        if (members.size() < 2) continue; // one piece alone draws as well on its own
+        Group& g = groups[key];
+        g.seen = renderFrame;
+        if (g.members != members || !g.mesh || !g.mesh->gpu() || !ContextAlive(g.mesh->gpu()->context))
+        {
+            g.root = std::get<0>(key);
+            g.material = std::get<0>(members.front())->materialFor(std::get<1>(members.front()));
+            g.layer = std::get<2>(key);
+            g.castShadows = std::get<3>(key);
+            g.members = members;
+            g.mesh = std::make_unique<Mesh>();
+            for (const auto& [r, s, epoch] : members)
+            {
+                const Mesh& mesh = *r->mesh();
+                const Matrix4& rel = tracks[r].rel;
+                if (mesh.submeshCount() == 1)
+                {
+                    g.mesh->append(mesh, rel);
+                    continue;
+                }
+                const SubMesh sm = mesh.submesh(s);
+                Mesh part;
+                part.vertices = mesh.vertices;
+                part.indices.assign(mesh.indices.begin() + sm.indexStart,
+                                    mesh.indices.begin() + sm.indexStart + sm.indexCount);
+                g.mesh->append(part, rel);
+            }
+            g.localBounds = g.mesh->bounds();
+            g.indexCount = static_cast<uint32_t>(g.mesh->indices.size());
+            if (!EnsureUploaded(*g.mesh)) continue;
+            g.mesh->vertices = {};
+            g.mesh->indices = {};
+        }
+        for (const auto& m : members)
+            tracks[std::get<0>(m)].grouped = true;
+        g.model = g.root->localToWorld();
+        g.bounds = g.localBounds.transformed(g.model);
+        liveGroups.push_back(&g);
+    }
+    std::erase_if(groups, [&](const auto& e) { return e.second.seen != renderFrame; });
+}
+
 void Renderer::Impl::ensureSceneTarget(int w, int h)
 {
     if (sceneFbo && sceneW == w && sceneH == h) return;
@@ -494,9 +651,30 @@ void Renderer::Impl::renderShadows(RenderWorld& world, const Light& sun, const C
     // The moving casters, culled as the view culls them (a piece the camera no longer draws at its
     // distance casts no shadow either), then each mesh's copies drawn together.
     casters.clear();
+    for (Group* g : liveGroups)
+    {
+        if (!g->castShadows || g->material->color().a < 0.5f || !fr.intersects(g->bounds)) continue;
+        const float layerFar =
+            g->layer >= 0 && g->layer < Camera::kLayers ? view.layerCullDistance(g->layer) : 0.0f;
+        if (layerFar > 0.0f && g->bounds.distanceTo(camPos) > layerFar) continue;
+        casters.push_back({g->mesh->gpu(), 0, g->indexCount, g->model});
+    }
     for (MeshRenderer* r : world.renderers)
     {
         if (r->isStatic() || !r->castShadows() || !r->isActiveAndEnabled() || !r->mesh()) continue;
+        const auto tr = tracks.find(r);
+        if (tr != tracks.end() && tr->second.grouped)
+        {
+            // its still pieces are in a group; only the see-through ones would be left, and glass casts
+            // nothing
+            bool opaqueLeft = false;
+            for (int s = 0; s < r->mesh()->submeshCount() && !opaqueLeft; ++s)
+            {
+                const auto mat = r->materialFor(s);
+                opaqueLeft = mat && mat->transparent() && mat->color().a >= 0.5f;
+            }
+            if (!opaqueLeft) continue;
+        }
         const Bounds wb = r->worldBounds();
         const float distance = wb.distanceTo(camPos);
         const int layer = r->gameObject().layer();
@@ -673,17 +851,22 @@ void Renderer::Impl::renderCamera(RenderWorld& world, Camera& cam, Environment& 
     for (auto& b : batches)
         if (visible(b->bounds, b->layer))
             add(b->mesh->gpu(), 0, b->indexCount, identity, b->material.get(), b->bounds, true);
+    for (Group* g : liveGroups)
+        if (visible(g->bounds, g->layer))
+            add(g->mesh->gpu(), 0, g->indexCount, g->model, g->material.get(), g->bounds, false);
     for (MeshRenderer* r : world.renderers)
     {
         if (r->isStatic() || !r->isActiveAndEnabled() || !r->mesh() || r->materials().empty()) continue;
         const Bounds b = r->worldBounds();
         if (!visible(b, r->gameObject().layer())) continue;
         g_stats.visibleRenderers++;
+        const auto tr = tracks.find(r);
+        const bool grouped = tr != tracks.end() && tr->second.grouped;
         GpuMesh* g = EnsureUploaded(*r->mesh());
         for (int s = 0; s < r->mesh()->submeshCount(); ++s)
         {
             Material* mat = r->materialFor(s).get();
-            if (!mat) continue;
+            if (!mat || (grouped && !mat->transparent())) continue; // drawn with its group
             const SubMesh sm = r->mesh()->submesh(s);
             add(g, sm.indexStart, sm.indexCount, r->transform().localToWorld(), mat, b, false);
         }
@@ -875,6 +1058,7 @@ void Renderer::render(engine::Scene& scene, int w, int h)
     RenderWorld& world = *RenderWorld::of(scene);
     Environment& env = Environment::of(scene);
     I.rebuildBatches(world);
+    I.groupStillPieces(world);
     g_stats.staticBatches = static_cast<int>(I.batches.size());
 
     std::vector<Camera*> cams;
