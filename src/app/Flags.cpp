@@ -40,6 +40,7 @@ const char* Usage()
            "  --screen WxH        the screen size the game lays out for, also headless\n"
            "  --script FILE       play the game from a script (see the README)\n"
            "  --offline           no network for web requests and the ad networks\n"
+           "  --stats             print the frame figures once a second (F3 shows them on screen)\n"
            "  --net-probe H:P     the address whose answer tells the ad networks the device is online\n"
            "                      (default connectivitycheck.gstatic.com:80; headless or scripted: none, no network)\n"
            "  --dump-sounds DIR   write every synthesised sound as a WAV file into DIR and quit\n"
@@ -119,6 +120,8 @@ Flags ParseFlags(const std::vector<std::string>& args)
             f.config.fullscreen = true;
         else if (a == "--offline")
             f.config.offline = true;
+        else if (a == "--stats")
+            f.printStats = true;
         else if (a == "--net-probe")
         {
             if ((v = value(i, a)))

@@ -150,6 +150,7 @@ const std::map<std::string, Verb, std::less<>>& Verbs()
         {"log", Verb::Log},
         {"expect-log", Verb::ExpectLog},
         {"screenshot", Verb::Screenshot},
+        {"stats", Verb::Stats},
         {"quit", Verb::Quit},
     };
     return verbs;
@@ -348,6 +349,7 @@ ScriptCommand ParseLine(std::string_view line, int lineNumber)
     }
     case Verb::DumpPrefs:
     case Verb::Log:
+    case Verb::Stats:
     case Verb::Quit:
         WantCount(c, t, 0, 0, "nothing after it");
         break;

@@ -34,6 +34,7 @@ enum class Verb
     Log,        // log
     ExpectLog,  // expect-log TEXT
     Screenshot, // screenshot FILE.png
+    Stats,      // stats
     Quit        // quit
 };
 

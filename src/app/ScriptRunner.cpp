@@ -3,6 +3,7 @@
 #include "ScriptPlatform.h"
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/FrameProfile.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Shared.h"
 #include "platform/engine/Time.h"
@@ -646,6 +647,22 @@ void ScriptRunner::execute(const ScriptCommand& c, engine::Scene& scene)
         if (refuse(script::SaveScreenshot(c.texts[0]))) return;
         r["file"] = c.texts[0];
         return done();
+    case Verb::Stats:
+    {
+        const engine::FrameFigures f = engine::FrameProfile::Latest();
+        Json phases = Json::object();
+        for (int i = 0; i < static_cast<int>(engine::FramePhase::Count); ++i)
+            phases[engine::FrameProfile::PhaseName(static_cast<engine::FramePhase>(i))] =
+                f.phaseMs[static_cast<size_t>(i)];
+        r["frames"] = f.frames;
+        r["fps"] = f.fps;
+        r["frameMs"] = Json{{"mean", f.meanFrameMs}, {"worst", f.worstFrameMs}};
+        r["drawCalls"] = f.drawCalls;
+        r["shadowDrawCalls"] = f.shadowDrawCalls;
+        r["triangles"] = f.triangles;
+        r["phasesMs"] = std::move(phases);
+        return done();
+    }
     case Verb::Quit:
         releaseAll();
         ended_ = true;

@@ -6,6 +6,7 @@
 #include "platform/adsdk/Connectivity.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/Clips.h"
+#include "platform/engine/FrameProfile.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Device.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
         return 1;
     }
     engine::Application::Start(flags.config);
+    engine::FrameProfile::SetPrinting(flags.printStats);
     // a player's game knocks at a well-known address to learn whether it is online; headless and
     // scripted runs (tests, benchmarks, QA) never leave the machine unless told where to knock
     const bool played = !flags.config.headless && flags.config.script.empty();

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Device.h"
+#include "platform/engine/FrameProfile.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Shared.h"
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -53,6 +55,16 @@ void OnSignal(int sig)
         _exit(128 + sig);
     }
 }
+void PrintStatsLine(const FrameFigures& f)
+{
+    auto ms = [&](FramePhase p) { return f.phaseMs[static_cast<size_t>(p)]; };
+    std::printf("stats: %.1f fps, frame %.1f ms mean %.1f ms worst, %d draw calls (%d shadow), %d triangles, "
+                "physics %.2f ms, crowd %.2f ms, game %.2f ms, ui %.2f ms, render %.2f ms\n",
+                f.fps, f.meanFrameMs, f.worstFrameMs, f.drawCalls, f.shadowDrawCalls, f.triangles,
+                ms(FramePhase::Physics), ms(FramePhase::Crowd), ms(FramePhase::Game), ms(FramePhase::Ui),
+                ms(FramePhase::Render));
+    std::fflush(stdout);
+}
 } // namespace
 
 std::string Application::ResolveDataDir(const std::string& flag)
@@ -89,6 +101,7 @@ void Application::Start(const AppConfig& config)
     s.exitStatus = 0;
     s.accumulator = 0.0;
     s.pendingScene = -1;
+    FrameProfile::Reset();
     SharedValues::ResetAll();
     Time::ResetAll();
     Random::Seed(config.seedGiven
@@ -186,6 +199,8 @@ void Application::LoadSceneNow(int buildIndex)
 void Application::Frame(float dt)
 {
     AppState& s = State();
+    FrameProfile::BeginFrame(dt);
+    if (FrameProfile::TakeClosedPeriod() && FrameProfile::printing()) PrintStatsLine(FrameProfile::Latest());
     Time::BeginFrame(dt);
     for (size_t i = 0; i < s.services.size(); ++i)
         s.services[i]->beginFrame();
@@ -194,6 +209,7 @@ void Application::Frame(float dt)
     Scene* scene = s.scene.get();
     if (scene)
     {
+        ScopedPhase game(FramePhase::Game);
         scene->runStarts();
 
         // Fixed physics steps, each followed by its trigger and contact callbacks.
@@ -204,7 +220,10 @@ void Application::Frame(float dt)
         {
             Time::EnterFixedStep();
             scene->runFixedUpdate();
-            scene->runFixedSystems(step);
+            {
+                ScopedPhase physics(FramePhase::Physics);
+                scene->runFixedSystems(step);
+            }
             Time::LeaveFixedStep();
             s.accumulator -= step;
             ++steps;

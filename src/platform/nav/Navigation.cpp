@@ -2,6 +2,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/FrameProfile.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -304,6 +305,7 @@ void Navigation::addToCrowd(NavMeshAgent& a)
 void Navigation::animate(float dt)
 {
     if (agents_.empty()) return;
+    engine::ScopedPhase crowd(engine::FramePhase::Crowd);
     if (!ensureBuilt()) return;
     if (!ensureCrowd(static_cast<int>(agents_.size() + obstacles_.size()))) return;
     const double now = engine::Time::timeAsDouble();

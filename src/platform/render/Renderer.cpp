@@ -21,6 +21,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 namespace render
 {
@@ -49,6 +50,10 @@ FrameStats g_last;
 constexpr float kBatchCell = 400.0f;
 constexpr int kShadowSize = 2048;
 constexpr float kShadowRadius = 70.0f; // metres around the view that the sun's shadows cover
+constexpr int kMaxInstances = shaders::kMaxInstances;
+// A moving thing's pieces that have kept their place on it this many frames are drawn merged (a
+// car's panels, seats and lamps ride along as one); wheels and limbs, never still, stay apart.
+constexpr int kStillFrames = 4;
 
 GLuint Compile(GLenum type, const char* body, const char* name)
 {
@@ -88,13 +93,17 @@ GLuint Link(const char* vs, const char* fs, const char* name)
     return p;
 }
 
-void Draw(GLenum mode, GLsizei count, size_t firstIndex)
+void Draw(GLenum mode, GLsizei count, size_t firstIndex, GLsizei instances = 1)
 {
-    glDrawElements(mode, count, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(firstIndex * sizeof(uint32_t)));
+    glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(firstIndex * sizeof(uint32_t)), instances);
     g_stats.drawCalls++;
-    g_stats.triangles += count / 3;
+    g_stats.triangles += count / 3 * instances;
 }
+
+// A caster this small for its distance from the camera throws a shadow of a few pixels at most:
+// a coin, a can or a bollard across the square. Leaving it out of the sun's pass is not seen.
+constexpr float kShadowSizeForDistance = 0.012f;
 
 void SetupVertexLayout()
 {
@@ -165,9 +174,9 @@ struct Renderer::Impl
     struct Lit
     {
         GLuint id = 0;
-        GLint model, normalMatrix, viewProj, shadowMatrix, color, emission, texture, texScale, smoothness,
-            unlit, cameraPos, sunDir, sunColor, ambientSky, ambientGround, pointCount, pointPos, pointColor,
-            fog, fogColor, fogDensity, shadows, shadowMap, shadowTexel;
+        GLint models, normals, viewProj, shadowMatrix, color, emission, texture, texScale, smoothness, unlit,
+            cameraPos, sunDir, sunColor, ambientSky, ambientGround, pointCount, pointPos, pointColor, fog,
+            fogColor, fogDensity, shadows, shadowMap, shadowTexel;
     } lit;
     GLuint shadowProg = 0, skyProg = 0, particleProg = 0, postProg = 0;
     GLuint emptyVao = 0;
@@ -187,6 +196,9 @@ struct Renderer::Impl
         uint32_t indexCount = 0;
     };
     std::vector<std::unique_ptr<Batch>> batches;
+    // The same static pieces merged once more for the sun alone, by area only: the shadow pass
+    // needs no material, so the whole town casts in a handful of draws.
+    std::vector<std::unique_ptr<Batch>> shadowBatches;
     unsigned long long batchVersion = 0;
     const RenderWorld* batchWorld = nullptr; // whose static renderers the batches hold
     struct Merged
@@ -195,6 +207,47 @@ struct Renderer::Impl
         unsigned long long pose, mesh;
     };
     std::vector<Merged> merged; // what the batches were built from, to notice a static piece moving
+
+    // Moving renderers watched for pieces that keep still on their object.
+    struct Track
+    {
+        Matrix4 rel{1.0f}; // the pose on the object's root
+        const Mesh* mesh = nullptr;
+        unsigned long long meshVersion = 0;
+        int still = 0;
+        unsigned long long epoch = 0; // counts the pose changes, so a piece that settles elsewhere re-merges
+        unsigned long long seen = 0;
+        engine::Transform* root = nullptr;
+        bool grouped = false;
+    };
+    std::unordered_map<MeshRenderer*, Track> tracks;
+    struct Pose
+    {
+        Vector3 position, scale;
+        engine::Quaternion rotation;
+        int still = 0;
+        unsigned long long seen = 0;
+    };
+    std::unordered_map<engine::Transform*, Pose> poses_; // the local poses on the way to a root
+    bool localStill(engine::Transform& t);
+    unsigned long long renderFrame = 0;
+    // The still pieces of one root, one material and layer, merged in the root's space.
+    struct Group
+    {
+        engine::Transform* root = nullptr;
+        std::shared_ptr<Material> material;
+        int layer = 0;
+        bool castShadows = true;
+        std::vector<std::tuple<MeshRenderer*, int, unsigned long long>> members; // renderer, submesh, epoch
+        std::unique_ptr<Mesh> mesh;
+        Bounds localBounds;
+        uint32_t indexCount = 0;
+        Matrix4 model{1.0f};
+        Bounds bounds; // in the world, this frame
+        unsigned long long seen = 0;
+    };
+    std::map<std::tuple<engine::Transform*, Material*, int, bool, int, int>, Group> groups;
+    std::vector<Group*> liveGroups; // of this frame
 
     struct Item
     {
@@ -206,6 +259,15 @@ struct Renderer::Impl
         bool merged;
     };
     std::vector<Item> opaque, transparent;
+    struct Caster
+    {
+        GpuMesh* gpu;
+        uint32_t start, count;
+        Matrix4 model;
+    };
+    std::vector<Caster> casters;
+    std::vector<Matrix4> poses;
+    std::vector<glm::mat3> normalPoses;
     std::vector<Vertex> particleVerts;
 
     bool shadowsOn = false;
@@ -215,12 +277,13 @@ struct Renderer::Impl
     Impl();
     ~Impl();
     void rebuildBatches(RenderWorld& world);
+    void groupStillPieces(RenderWorld& world);
     void ensureSceneTarget(int w, int h);
     void renderShadows(RenderWorld& world, const Light& sun, const Camera& view);
     void renderCamera(RenderWorld& world, Camera& cam, Environment& env, const Light* sun, GLuint fbo, int tw,
                       int th);
     void drawParticles(RenderWorld& world, const Camera& cam, const Matrix4& vp, Environment& env);
-    void drawItem(const Item& it, Material*& bound);
+    void drawItems(const std::vector<Item>& items, Material*& bound);
     void bindMaterial(Material& m);
 };
 
@@ -228,8 +291,8 @@ Renderer::Impl::Impl()
 {
     lit.id = Link(shaders::kLitVertex, shaders::kLitFragment, "lit");
     auto u = [&](const char* n) { return glGetUniformLocation(lit.id, n); };
-    lit.model = u("uModel");
-    lit.normalMatrix = u("uNormalMatrix");
+    lit.models = u("uModels");
+    lit.normals = u("uNormals");
     lit.viewProj = u("uViewProj");
     lit.shadowMatrix = u("uShadowMatrix");
     lit.color = u("uColor");
@@ -297,6 +360,8 @@ Renderer::Impl::Impl()
 Renderer::Impl::~Impl()
 {
     batches.clear();
+    shadowBatches.clear();
+    groups.clear();
     glDeleteProgram(lit.id);
     glDeleteProgram(shadowProg);
     glDeleteProgram(skyProg);
@@ -331,8 +396,21 @@ void Renderer::Impl::rebuildBatches(RenderWorld& world)
     batchVersion = world.staticVersion;
     batchWorld = &world;
     batches.clear();
+    shadowBatches.clear();
     merged.clear();
     std::map<std::tuple<Material*, int, bool, int, int>, Batch*> byKey;
+    std::map<std::pair<int, int>, Batch*> shadowByCell;
+    auto shadowBatch = [&](int cx, int cz) -> Batch&
+    {
+        Batch*& b = shadowByCell[{cx, cz}];
+        if (!b)
+        {
+            shadowBatches.push_back(std::make_unique<Batch>());
+            b = shadowBatches.back().get();
+            b->mesh = std::make_unique<Mesh>();
+        }
+        return *b;
+    };
     for (MeshRenderer* r : world.renderers)
     {
         if (!r->isStatic() || !r->isActiveAndEnabled() || !r->mesh() || r->materials().empty()) continue;
@@ -357,9 +435,13 @@ void Renderer::Impl::rebuildBatches(RenderWorld& world)
                 b->layer = r->gameObject().layer();
                 b->castShadows = r->castShadows();
             }
+            // glass lets the sun through
+            Mesh* caster =
+                r->castShadows() && mat->color().a >= 0.5f ? shadowBatch(cx, cz).mesh.get() : nullptr;
             if (mesh.submeshCount() == 1)
             {
                 b->mesh->append(mesh, m);
+                if (caster) caster->append(mesh, m);
                 continue;
             }
             // Only this submesh's triangles, moved to the world.
@@ -369,17 +451,130 @@ void Renderer::Impl::rebuildBatches(RenderWorld& world)
             part.indices.assign(mesh.indices.begin() + sm.indexStart,
                                 mesh.indices.begin() + sm.indexStart + sm.indexCount);
             b->mesh->append(part, m);
+            if (caster) caster->append(part, m);
         }
     }
-    for (auto& b : batches)
+    for (auto* list : {&batches, &shadowBatches})
+        for (auto& b : *list)
+        {
+            b->bounds = b->mesh->bounds();
+            EnsureUploaded(*b->mesh);
+            b->indexCount = static_cast<uint32_t>(b->mesh->indices.size());
+            // The GPU holds the geometry now; a rebuild reads it again from the renderers.
+            b->mesh->vertices = {};
+            b->mesh->indices = {};
+        }
+    std::erase_if(shadowBatches, [](const std::unique_ptr<Batch>& b) { return b->indexCount == 0; });
+}
+
+bool Renderer::Impl::localStill(engine::Transform& t)
+{
+    Pose& p = poses_[&t];
+    if (p.seen == renderFrame) return p.still >= kStillFrames;
+    const bool same = p.seen + 1 == renderFrame && p.position == t.localPosition() &&
+                      p.rotation == t.localRotation() && p.scale == t.localScale();
+    p.still = same ? std::min(p.still + 1, kStillFrames) : 0;
+    p.position = t.localPosition();
+    p.rotation = t.localRotation();
+    p.scale = t.localScale();
+    p.seen = renderFrame;
+    return p.still >= kStillFrames;
+}
+
+void Renderer::Impl::groupStillPieces(RenderWorld& world)
+{
+    ++renderFrame;
+    std::map<std::tuple<engine::Transform*, Material*, int, bool, int, int>,
+             std::vector<std::tuple<MeshRenderer*, int, unsigned long long>>>
+        wanted;
+    for (MeshRenderer* r : world.renderers)
     {
-        b->bounds = b->mesh->bounds();
-        EnsureUploaded(*b->mesh);
-        b->indexCount = static_cast<uint32_t>(b->mesh->indices.size());
-        // The GPU holds the geometry now; a rebuild reads it again from the renderers.
-        b->mesh->vertices = {};
-        b->mesh->indices = {};
+        if (r->isStatic() || !r->isActiveAndEnabled() || !r->mesh() || r->materials().empty()) continue;
+        // Up from the piece while each pose on the way keeps still: the piece rides on what it stops
+        // at (a car's body, the car, the town), at the product of those local poses.
+        engine::Transform* root = &r->transform();
+        Matrix4 rel(1.0f);
+        while (root->parent() && localStill(*root))
+        {
+            rel = glm::translate(Matrix4(1.0f), root->localPosition()) *
+                  glm::mat4_cast(root->localRotation()) * glm::scale(Matrix4(1.0f), root->localScale()) * rel;
+            root = root->parent();
+        }
+        Track& t = tracks[r];
+        // exact: the local poses are compared exactly, so even a slow creep leaves the group
+        const bool same = t.seen + 1 == renderFrame && t.mesh == r->mesh().get() &&
+                          t.meshVersion == r->mesh()->version() && t.root == root && rel == t.rel;
+        if (same)
+            t.still = std::min(t.still + 1, kStillFrames);
+        else
+        {
+            t.rel = rel;
+            t.mesh = r->mesh().get();
+            t.meshVersion = r->mesh()->version();
+            t.root = root;
+            t.still = 0;
+            ++t.epoch;
+        }
+        t.seen = renderFrame;
+        t.grouped = false;
+        if (t.still < 1) continue; // the poses on the way have kept still already
+        const Vector3 c = r->mesh()->bounds().transformed(rel).center();
+        const int cx = static_cast<int>(std::floor(c.x / kBatchCell));
+        const int cz = static_cast<int>(std::floor(c.z / kBatchCell));
+        for (int s = 0; s < r->mesh()->submeshCount(); ++s)
+        {
+            Material* mat = r->materialFor(s).get();
+            if (!mat || mat->transparent()) continue; // see-through pieces keep their own far-to-near order
+            wanted[{root, mat, r->gameObject().layer(), r->castShadows(), cx, cz}].emplace_back(r, s,
+                                                                                                t.epoch);
+        }
     }
+    std::erase_if(tracks, [&](const auto& e) { return e.second.seen != renderFrame; }); // gone renderers
+    std::erase_if(poses_, [&](const auto& e) { return e.second.seen != renderFrame; });
+
+    liveGroups.clear();
+    for (auto& [key, members] : wanted)
+    {
+        if (members.size() < 2) continue; // one piece alone draws as well on its own
+        Group& g = groups[key];
+        g.seen = renderFrame;
+        if (g.members != members || !g.mesh || !g.mesh->gpu() || !ContextAlive(g.mesh->gpu()->context))
+        {
+            g.root = std::get<0>(key);
+            g.material = std::get<0>(members.front())->materialFor(std::get<1>(members.front()));
+            g.layer = std::get<2>(key);
+            g.castShadows = std::get<3>(key);
+            g.members = members;
+            g.mesh = std::make_unique<Mesh>();
+            for (const auto& [r, s, epoch] : members)
+            {
+                const Mesh& mesh = *r->mesh();
+                const Matrix4& rel = tracks[r].rel;
+                if (mesh.submeshCount() == 1)
+                {
+                    g.mesh->append(mesh, rel);
+                    continue;
+                }
+                const SubMesh sm = mesh.submesh(s);
+                Mesh part;
+                part.vertices = mesh.vertices;
+                part.indices.assign(mesh.indices.begin() + sm.indexStart,
+                                    mesh.indices.begin() + sm.indexStart + sm.indexCount);
+                g.mesh->append(part, rel);
+            }
+            g.localBounds = g.mesh->bounds();
+            g.indexCount = static_cast<uint32_t>(g.mesh->indices.size());
+            if (!EnsureUploaded(*g.mesh)) continue;
+            g.mesh->vertices = {};
+            g.mesh->indices = {};
+        }
+        for (const auto& m : members)
+            tracks[std::get<0>(m)].grouped = true;
+        g.model = g.root->localToWorld();
+        g.bounds = g.localBounds.transformed(g.model);
+        liveGroups.push_back(&g);
+    }
+    std::erase_if(groups, [&](const auto& e) { return e.second.seen != renderFrame; });
 }
 
 void Renderer::Impl::ensureSceneTarget(int w, int h)
@@ -440,32 +635,90 @@ void Renderer::Impl::renderShadows(RenderWorld& world, const Light& sun, const C
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(shadowProg);
-    const GLint model = glGetUniformLocation(shadowProg, "uModel");
+    const GLint models = glGetUniformLocation(shadowProg, "uModels");
     glUniformMatrix4fv(glGetUniformLocation(shadowProg, "uLightViewProj"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProj));
     const Matrix4 identity(1.0f);
-    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(identity));
-    for (auto& b : batches)
+    glUniformMatrix4fv(models, 1, GL_FALSE, glm::value_ptr(identity));
+    for (auto& b : shadowBatches)
     {
-        if (!b->castShadows || b->material->color().a < 0.5f || !fr.intersects(b->bounds)) continue;
+        if (!fr.intersects(b->bounds)) continue;
         glBindVertexArray(b->mesh->gpu()->vao);
         Draw(GL_TRIANGLES, static_cast<GLsizei>(b->indexCount), 0);
         g_stats.staticDrawCalls++;
     }
+
+    // The moving casters, culled as the view culls them (a piece the camera no longer draws at its
+    // distance casts no shadow either), then each mesh's copies drawn together.
+    casters.clear();
+    for (Group* g : liveGroups)
+    {
+        if (!g->castShadows || g->material->color().a < 0.5f || !fr.intersects(g->bounds)) continue;
+        const float layerFar =
+            g->layer >= 0 && g->layer < Camera::kLayers ? view.layerCullDistance(g->layer) : 0.0f;
+        if (layerFar > 0.0f && g->bounds.distanceTo(camPos) > layerFar) continue;
+        casters.push_back({g->mesh->gpu(), 0, g->indexCount, g->model});
+    }
     for (MeshRenderer* r : world.renderers)
     {
         if (r->isStatic() || !r->castShadows() || !r->isActiveAndEnabled() || !r->mesh()) continue;
-        if (!fr.intersects(r->worldBounds())) continue;
+        const auto tr = tracks.find(r);
+        if (tr != tracks.end() && tr->second.grouped)
+        {
+            // its still pieces are in a group; only the see-through ones would be left, and glass casts
+            // nothing
+            bool opaqueLeft = false;
+            for (int s = 0; s < r->mesh()->submeshCount() && !opaqueLeft; ++s)
+            {
+                const auto mat = r->materialFor(s);
+                opaqueLeft = mat && mat->transparent() && mat->color().a >= 0.5f;
+            }
+            if (!opaqueLeft) continue;
+        }
+        const Bounds wb = r->worldBounds();
+        const float distance = wb.distanceTo(camPos);
+        const int layer = r->gameObject().layer();
+        const float layerFar = layer >= 0 && layer < Camera::kLayers ? view.layerCullDistance(layer) : 0.0f;
+        if (layerFar > 0.0f && distance > layerFar) continue;
+        if (glm::length(wb.max - wb.min) * 0.5f < distance * kShadowSizeForDistance) continue;
+        if (!fr.intersects(wb)) continue;
         GpuMesh* g = EnsureUploaded(*r->mesh());
-        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(r->transform().localToWorld()));
-        glBindVertexArray(g->vao);
+        const Matrix4& m = r->transform().localToWorld();
+        // Neighbouring opaque submeshes are one range of indices: one draw for the lot.
+        bool open = false;
         for (int s = 0; s < r->mesh()->submeshCount(); ++s)
         {
             const auto mat = r->materialFor(s);
-            if (mat && mat->color().a < 0.5f) continue; // glass lets the sun through
+            if (mat && mat->color().a < 0.5f) // glass lets the sun through
+            {
+                open = false;
+                continue;
+            }
             const SubMesh sm = r->mesh()->submesh(s);
-            Draw(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), sm.indexStart);
+            if (open && casters.back().start + casters.back().count == sm.indexStart)
+                casters.back().count += sm.indexCount;
+            else
+                casters.push_back({g, sm.indexStart, sm.indexCount, m});
+            open = true;
         }
+    }
+    std::sort(casters.begin(), casters.end(),
+              [](const Caster& a, const Caster& b)
+              { return std::tie(a.gpu, a.start, a.count) < std::tie(b.gpu, b.start, b.count); });
+    for (size_t i = 0; i < casters.size();)
+    {
+        size_t n = 1;
+        while (i + n < casters.size() && n < static_cast<size_t>(kMaxInstances) &&
+               casters[i + n].gpu == casters[i].gpu && casters[i + n].start == casters[i].start &&
+               casters[i + n].count == casters[i].count)
+            ++n;
+        poses.clear();
+        for (size_t k = 0; k < n; ++k)
+            poses.push_back(casters[i + k].model);
+        glUniformMatrix4fv(models, static_cast<GLsizei>(n), GL_FALSE, glm::value_ptr(poses[0]));
+        glBindVertexArray(casters[i].gpu->vao);
+        Draw(GL_TRIANGLES, static_cast<GLsizei>(casters[i].count), casters[i].start, static_cast<GLsizei>(n));
+        i += n;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     g_stats.shadowDrawCalls += g_stats.drawCalls - before;
@@ -485,19 +738,37 @@ void Renderer::Impl::bindMaterial(Material& m)
     glBindTexture(GL_TEXTURE_2D, t->glId());
 }
 
-void Renderer::Impl::drawItem(const Item& it, Material*& bound)
+// Items in order; neighbours with the same material and the same piece of the same mesh go in one
+// instanced draw.
+void Renderer::Impl::drawItems(const std::vector<Item>& items, Material*& bound)
 {
-    if (it.material != bound)
+    for (size_t i = 0; i < items.size();)
     {
-        bindMaterial(*it.material);
-        bound = it.material;
+        const Item& it = items[i];
+        size_t n = 1;
+        while (i + n < items.size() && n < static_cast<size_t>(kMaxInstances) &&
+               items[i + n].material == it.material && items[i + n].gpu == it.gpu &&
+               items[i + n].start == it.start && items[i + n].count == it.count)
+            ++n;
+        if (it.material != bound)
+        {
+            bindMaterial(*it.material);
+            bound = it.material;
+        }
+        poses.clear();
+        normalPoses.clear();
+        for (size_t k = 0; k < n; ++k)
+        {
+            poses.push_back(items[i + k].model);
+            normalPoses.push_back(glm::transpose(glm::inverse(glm::mat3(items[i + k].model))));
+        }
+        glUniformMatrix4fv(lit.models, static_cast<GLsizei>(n), GL_FALSE, glm::value_ptr(poses[0]));
+        glUniformMatrix3fv(lit.normals, static_cast<GLsizei>(n), GL_FALSE, glm::value_ptr(normalPoses[0]));
+        glBindVertexArray(it.gpu->vao);
+        Draw(GL_TRIANGLES, static_cast<GLsizei>(it.count), it.start, static_cast<GLsizei>(n));
+        if (it.merged) g_stats.staticDrawCalls++;
+        i += n;
     }
-    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(it.model));
-    const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
-    glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
-    glBindVertexArray(it.gpu->vao);
-    Draw(GL_TRIANGLES, static_cast<GLsizei>(it.count), it.start);
-    if (it.merged) g_stats.staticDrawCalls++;
 }
 
 void Renderer::Impl::renderCamera(RenderWorld& world, Camera& cam, Environment& env, const Light* sun,
@@ -580,24 +851,33 @@ void Renderer::Impl::renderCamera(RenderWorld& world, Camera& cam, Environment& 
     for (auto& b : batches)
         if (visible(b->bounds, b->layer))
             add(b->mesh->gpu(), 0, b->indexCount, identity, b->material.get(), b->bounds, true);
+    for (Group* g : liveGroups)
+        if (visible(g->bounds, g->layer))
+            add(g->mesh->gpu(), 0, g->indexCount, g->model, g->material.get(), g->bounds, false);
     for (MeshRenderer* r : world.renderers)
     {
         if (r->isStatic() || !r->isActiveAndEnabled() || !r->mesh() || r->materials().empty()) continue;
         const Bounds b = r->worldBounds();
         if (!visible(b, r->gameObject().layer())) continue;
         g_stats.visibleRenderers++;
+        const auto tr = tracks.find(r);
+        const bool grouped = tr != tracks.end() && tr->second.grouped;
         GpuMesh* g = EnsureUploaded(*r->mesh());
         for (int s = 0; s < r->mesh()->submeshCount(); ++s)
         {
             Material* mat = r->materialFor(s).get();
-            if (!mat) continue;
+            if (!mat || (grouped && !mat->transparent())) continue; // drawn with its group
             const SubMesh sm = r->mesh()->submesh(s);
             add(g, sm.indexStart, sm.indexCount, r->transform().localToWorld(), mat, b, false);
         }
     }
+    // By material, then by piece of mesh so that copies lie side by side for one draw, nearest first.
     std::sort(opaque.begin(), opaque.end(),
               [](const Item& a, const Item& b)
-              { return a.material != b.material ? a.material < b.material : a.distance < b.distance; });
+              {
+                  return std::tie(a.material, a.gpu, a.start, a.count, a.distance) <
+                         std::tie(b.material, b.gpu, b.start, b.count, b.distance);
+              });
     std::sort(transparent.begin(), transparent.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
@@ -652,13 +932,11 @@ void Renderer::Impl::renderCamera(RenderWorld& world, Camera& cam, Environment& 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     Material* bound = nullptr;
-    for (const Item& it : opaque)
-        drawItem(it, bound);
+    drawItems(opaque, bound);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Item& it : transparent)
-        drawItem(it, bound);
+    drawItems(transparent, bound);
     drawParticles(world, cam, vp, env);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -780,6 +1058,7 @@ void Renderer::render(engine::Scene& scene, int w, int h)
     RenderWorld& world = *RenderWorld::of(scene);
     Environment& env = Environment::of(scene);
     I.rebuildBatches(world);
+    I.groupStillPieces(world);
     g_stats.staticBatches = static_cast<int>(I.batches.size());
 
     std::vector<Camera*> cams;

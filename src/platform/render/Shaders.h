@@ -12,13 +12,17 @@ inline constexpr const char* kPrelude = "#version 300 es\nprecision highp float;
 inline constexpr const char* kPrelude = "#version 330 core\n";
 #endif
 
+// Copies of one mesh are drawn together, each with its pose from these arrays (the "32" in the
+// shaders below): 32 poses and their normal matrices fit the 256 vertex uniforms phones promise.
+inline constexpr int kMaxInstances = 32;
+
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+uniform mat4 uModels[32];
+uniform mat3 uNormals[32];
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
 out vec3 vWorld;
@@ -28,9 +32,9 @@ out vec2 vUv;
 out vec4 vShadow;
 void main()
 {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = uModels[gl_InstanceID] * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = uNormals[gl_InstanceID] * aNormal;
     vColor = aColor;
     vUv = aUv;
     vShadow = uShadowMatrix * world;
@@ -134,11 +138,11 @@ void main()
 
 inline constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+uniform mat4 uModels[32];
 uniform mat4 uLightViewProj;
 void main()
 {
-    gl_Position = uLightViewProj * (uModel * vec4(aPosition, 1.0));
+    gl_Position = uLightViewProj * (uModels[gl_InstanceID] * vec4(aPosition, 1.0));
 }
 )";
 

@@ -1,5 +1,7 @@
 #include "platform/render/Window.h"
 
+#include "platform/engine/FrameProfile.h"
+
 #include "platform/engine/Debug.h"
 
 #include <GL/glew.h>
@@ -202,6 +204,7 @@ void Window::refreshSize()
 void Window::present()
 {
     if (!framePending_) return;
+    engine::ScopedPhase drawing(engine::FramePhase::Render); // a software rasteriser finishes here
     SDL_GL_SwapWindow(window_);
     framePending_ = false;
 }
@@ -232,8 +235,11 @@ void Window::render(engine::Scene& scene)
 {
     if (!window_) return;
     present(); // a frame drawn without a beginFrame in between (tests calling render twice)
+    engine::ScopedPhase drawing(engine::FramePhase::Render);
     refreshSize();
     renderer_->render(scene, drawableWidth_, drawableHeight_);
+    const FrameStats& drawn = Renderer::lastFrame();
+    engine::FrameProfile::SetDrawn(drawn.drawCalls, drawn.shadowDrawCalls, drawn.triangles);
     framePending_ = true;
 }
 

@@ -162,7 +162,7 @@ private:
 };
 } // namespace
 
-DrawStats BuildDrawData(const engine::Scene& scene, engine::Vector2 fb)
+DrawStats BuildDrawData(const engine::Scene& scene, engine::Vector2 fb, const std::vector<std::string>* panel)
 {
     Frame& f = F();
     ImDrawList& dl = *f.list;
@@ -187,6 +187,26 @@ DrawStats BuildDrawData(const engine::Scene& scene, engine::Vector2 fb)
                 ++stats.widgets;
             }
         }
+    if (panel && !panel->empty())
+    {
+        // framebuffer pixels, y down; sized to the picture so it reads the same on any window
+        const float size = std::max(12.0f, std::round(fb.y / 720.0f * 17.0f));
+        ImFont* font = fonts::Pick(false, size);
+        const float pad = size * 0.5f, lineHeight = size * 1.25f;
+        float width = 0.0f;
+        for (const std::string& line : *panel)
+            width = std::max(width, font->CalcTextSizeA(size, 1e7f, 0.0f, line.c_str()).x);
+        const ImVec2 a(pad, pad);
+        const ImVec2 b(a.x + width + 2.0f * pad, a.y + lineHeight * static_cast<float>(panel->size()) + pad);
+        dl.AddRectFilled(a, b, IM_COL32(0, 0, 0, 170), size * 0.3f);
+        float y = a.y + pad * 0.5f;
+        for (const std::string& line : *panel)
+        {
+            dl.AddText(font, size, ImVec2(a.x + pad, y), IM_COL32(255, 255, 255, 255), line.c_str());
+            y += lineHeight;
+        }
+        ++stats.widgets;
+    }
     dl.PopTextureID();
     dl.PopClipRect();
     // every command may draw anywhere on the framebuffer

@@ -4,6 +4,9 @@
 
 #include "platform/engine/Math.h"
 
+#include <string>
+#include <vector>
+
 struct ImDrawData;
 
 namespace engine
@@ -22,7 +25,10 @@ struct DrawStats
     int commands = 0; // draw calls the frame will make
 };
 
-DrawStats BuildDrawData(const engine::Scene& scene, engine::Vector2 framebufferSize); // lays out too
+// Lays out too. panel: lines of text shown in a dark box at the top left, over everything (the
+// frame figures of F3).
+DrawStats BuildDrawData(const engine::Scene& scene, engine::Vector2 framebufferSize,
+                        const std::vector<std::string>* panel = nullptr);
 ImDrawData* LastDrawData(); // what the last build produced
 
 } // namespace ui

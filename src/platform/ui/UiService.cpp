@@ -1,6 +1,7 @@
 #include "platform/ui/UiService.h"
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/FrameProfile.h"
 #include "platform/ui/Draw.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Fonts.h"
@@ -18,6 +19,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #endif
 
+#include <cstdio>
 #include <map>
 
 namespace ui
@@ -34,7 +36,22 @@ struct UiService::Impl
     std::map<int, SDL_GameController*> open;
     ImGuiContext* imgui = nullptr;
     int glGeneration = -1;
+    bool statsShown = false; // F3: the frame figures over the picture
 };
+
+std::vector<std::string> StatsPanelLines(const engine::FrameFigures& f)
+{
+    auto ms = [&](engine::FramePhase p) { return f.phaseMs[static_cast<size_t>(p)]; };
+    char a[160], b[160], c[200];
+    std::snprintf(a, sizeof a, "%.1f fps   frame %.1f ms, worst %.1f ms", f.fps, f.meanFrameMs,
+                  f.worstFrameMs);
+    std::snprintf(b, sizeof b, "%d draw calls (%d shadow)   %d triangles", f.drawCalls, f.shadowDrawCalls,
+                  f.triangles);
+    std::snprintf(c, sizeof c, "physics %.2f   crowd %.2f   game %.2f   ui %.2f   render %.2f ms",
+                  ms(engine::FramePhase::Physics), ms(engine::FramePhase::Crowd),
+                  ms(engine::FramePhase::Game), ms(engine::FramePhase::Ui), ms(engine::FramePhase::Render));
+    return {a, b, c};
+}
 
 UiService::UiService() : impl_(std::make_unique<Impl>())
 {
@@ -109,6 +126,7 @@ void UiService::beginFrame()
         m.overlay = render::Renderer::addOverlay(
             [this](int width, int height)
             {
+                engine::ScopedPhase drawing(engine::FramePhase::Ui);
                 Impl& m = *impl_;
                 engine::Scene* scene = render::Renderer::drawingScene();
                 if (!scene) scene = engine::Application::activeScene();
@@ -125,7 +143,9 @@ void UiService::beginFrame()
                 }
                 ImGui::SetCurrentContext(m.imgui);
                 ImGui_ImplOpenGL3_NewFrame();
-                BuildDrawData(*scene, {static_cast<float>(width), static_cast<float>(height)});
+                std::vector<std::string> panel;
+                if (m.statsShown) panel = StatsPanelLines(engine::FrameProfile::Latest());
+                BuildDrawData(*scene, {static_cast<float>(width), static_cast<float>(height)}, &panel);
                 ImDrawData* d = LastDrawData();
                 ImGui_ImplOpenGL3_RenderDrawData(d);
                 for (int i = 0; i < d->CmdListsCount; ++i)
@@ -174,8 +194,10 @@ static void syncTextInput(UiService::Impl& m)
 
 void UiService::input()
 {
+    engine::ScopedPhase events(engine::FramePhase::Ui);
     Input::BeginFrame();
     Impl& m = *impl_;
+    if (Input::getKeyDown(Key::F3)) m.statsShown = !m.statsShown;
     syncTextInput(m);
     if (engine::Scene* s = engine::Application::activeScene()) EventSystem::Process(*s);
     // a field focused during this frame's touches asks for the keyboard without waiting a frame

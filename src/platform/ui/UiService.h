@@ -4,8 +4,11 @@
 #pragma once
 
 #include "platform/engine/Application.h"
+#include "platform/engine/FrameProfile.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 union SDL_Event;
 
@@ -32,5 +35,8 @@ private:
 };
 
 std::shared_ptr<UiService> StartService(); // adds the service to the application
+
+// The F3 panel's three lines: frame rate and times, what was drawn, the phases' shares.
+std::vector<std::string> StatsPanelLines(const engine::FrameFigures& figures);
 
 } // namespace ui

@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 using namespace render;
 using engine::Vector2;
@@ -250,6 +251,50 @@ TEST_F(WindowScene, StaticPiecesAreBatchedAndSharedMaterialsRecolourAll)
     const Picture moved = capture();
     EXPECT_GT(moved.at(mx, my)[2], 2 * moved.at(mx, my)[0]) << "the kiosk in its new place";
     EXPECT_LT(moved.at(sx, sy)[2], 2 * moved.at(sx, sy)[0]) << "and gone from the old one";
+}
+
+TEST_F(WindowScene, StillPiecesOfAMovingThingDrawTogetherAndFollowIt)
+{
+    frames(2);
+    const int alone = Renderer::lastFrame().drawCalls;
+    // a cart of twelve planks, each its own mesh, in one paint, and a flag on it
+    auto paint = Material::Create("cart_paint", {0.1f, 0.2f, 0.95f, 1});
+    auto* cart = scene().createObject("Cart");
+    cart->transform().setPosition({-6, 0, -6});
+    for (int i = 0; i < 12; ++i)
+    {
+        auto* plank = scene().createObject("Plank", &cart->transform());
+        plank->transform().setLocalPosition({0.0f, 0.1f + 0.12f * i, 0.0f});
+        plank->addComponent<MeshRenderer>(Mesh::Box({2.0f + 0.01f * i, 0.1f, 1.0f}), paint);
+    }
+    auto* flag = scene().createObject("Flag", &cart->transform());
+    flag->transform().setLocalPosition({0, 1.0f, 0});
+    flag->addComponent<MeshRenderer>(Mesh::Box({0.6f, 0.6f, 0.6f}), paint);
+    frames(8);
+    EXPECT_LE(Renderer::lastFrame().drawCalls - alone, 4)
+        << "the cart in one draw for the view, one for the sun";
+
+    // the cart rolls on: its merged planks go with it
+    const Vector3 there{-4, 0.7f, -5};
+    Picture p = capture();
+    auto [x, y] = p.pixelOf(there);
+    EXPECT_LT(p.at(x, y)[2], 2 * p.at(x, y)[0]) << "grass before the cart comes";
+    cart->transform().setPosition({-4, 0, -5});
+    frames(1);
+    p = capture();
+    std::tie(x, y) = p.pixelOf(there);
+    EXPECT_GT(p.at(x, y)[2], 2 * p.at(x, y)[0]) << "the cart where it now stands";
+
+    // one piece moves on the cart: drawn at once where it now is, the others stay
+    const Vector3 raised = Vector3(-4, 3.2f, -5);
+    std::tie(x, y) = p.pixelOf(raised);
+    EXPECT_LT(p.at(x, y)[2], 2 * p.at(x, y)[0]);
+    flag->transform().setLocalPosition({0, 3.2f, 0});
+    frames(1);
+    p = capture();
+    EXPECT_GT(p.at(x, y)[2], 2 * p.at(x, y)[0]) << "the flag raised";
+    std::tie(x, y) = p.pixelOf(there);
+    EXPECT_GT(p.at(x, y)[2], 2 * p.at(x, y)[0]) << "the planks still there";
 }
 
 TEST_F(WindowScene, QualityAndThePostProcessObjectSwitchTheirPasses)
