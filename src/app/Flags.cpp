@@ -24,7 +24,7 @@ const char* Usage()
 {
     return "usage: kelmirad [options]\n"
            "  --help              this text\n"
-           "  --version           the game's version\n"
+           "  --version           the game's version and the versions of the libraries it runs on\n"
            "  --headless          no window and no sound; fixed 1/60 s frames\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of game time\n"

@@ -3,6 +3,7 @@
 #include "Flags.h"
 #include "ScriptRunner.h"
 
+#include "platform/about/Versions.h"
 #include "platform/adsdk/Connectivity.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/Clips.h"
@@ -14,6 +15,7 @@
 #include "platform/render/Window.h"
 #include "platform/ui/UiService.h"
 #include "scenes/Scenes.h"
+#include "scenes/town/TownData.h"
 #include "scenes/town/TownMap.h"
 
 #include <cstdio>
@@ -34,7 +36,10 @@ int main(int argc, char** argv)
     }
     if (flags.version)
     {
+        // the game's own version on the first line, then what it runs on, for a bug report to quote whole
         std::printf("kelmirad %s\n", KEL_VERSION);
+        for (const about::LibraryVersion& library : about::LibraryVersions())
+            std::printf("  %s %s\n", library.name.c_str(), library.version.c_str());
         return 0;
     }
     if (!flags.drawMap.empty())
@@ -90,6 +95,7 @@ int main(int argc, char** argv)
     if (!flags.config.script.empty()) app::ScriptRunner::Install(flags.config.script, std::cout);
 
     scenes::RegisterAll();
+    engine::Debug::Log("content: " + town::ContentDir()); // which copy of the town this run plays
     // a content file that cannot be used ends the run before the first frame, with one message
     if (std::string error; !scenes::CheckContent(error)) engine::Application::Fail(error);
     return engine::Application::Run();

@@ -1,4 +1,4 @@
-// What the game asks of the device: its language, its memory, and the browser.
+// What the game asks of the device: its language, its memory, where the program lies, and the browser.
 #pragma once
 
 #include <functional>
@@ -13,6 +13,8 @@ public:
     static std::string Language(); // two-letter code from --lang, LC_ALL, LC_MESSAGES or LANG; "en" for C
     static int SystemMemoryMB();   // from --memory-mb or /proc/meminfo
     static bool OpenURL(const std::string& url); // http and https only, through xdg-open without a shell
+    // The folder the running program file lies in, with links resolved; empty when the system cannot say.
+    static std::string ProgramDir();
 
     // Opening an address and learning, a moment later, whether it opened: xdg-open says so only
     // when it exits, and a frame never waits for it. The ticket is read each frame until it settles.

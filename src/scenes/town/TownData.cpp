@@ -1,10 +1,21 @@
 #include "scenes/town/TownData.h"
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/Json.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
+
+// The build says where the checkout's content is and how an install reaches its content from the program;
+// a build that does not (the fuzz targets) searches beside the program and the usual install layout only.
+#ifndef KEL_INSTALL_CONTENT_REL
+#define KEL_INSTALL_CONTENT_REL "../share/kelmirad"
+#endif
+#ifndef KEL_CONTENT_DIR
+#define KEL_CONTENT_DIR ""
+#endif
 
 namespace town
 {
@@ -280,14 +291,32 @@ const Building* TownData::building(const std::string& name) const
     return nullptr;
 }
 
+std::string FindContentDir(const std::string& programDir, const std::string& installRelative,
+                           const std::string& devDir)
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> candidates;
+    if (!programDir.empty())
+    {
+        candidates.push_back(fs::path(programDir) / "content");
+        if (!installRelative.empty()) candidates.push_back(fs::path(programDir) / installRelative);
+    }
+    if (!devDir.empty()) candidates.push_back(devDir);
+    for (const fs::path& dir : candidates)
+    {
+        std::error_code ec;
+        if (fs::is_regular_file(dir / "town" / "layout.json", ec)) return dir.lexically_normal().string();
+    }
+    return {};
+}
+
 std::string ContentDir()
 {
     if (const char* env = std::getenv("KELMIRAD_CONTENT")) return env;
-#ifdef KEL_CONTENT_DIR
-    return KEL_CONTENT_DIR;
-#else
-    return "content";
-#endif
+    // the program does not move while it runs, so the folders are searched once
+    static const std::string found =
+        FindContentDir(engine::Device::ProgramDir(), KEL_INSTALL_CONTENT_REL, KEL_CONTENT_DIR);
+    return found.empty() ? std::string("content") : found;
 }
 
 std::optional<TownData> LoadTown(const std::string& dir, std::string& error)

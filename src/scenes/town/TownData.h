@@ -224,7 +224,15 @@ struct TownData
     const Building* building(const std::string& name) const;
 };
 
-std::string ContentDir();                                                     // content/ of the game
+// The game's content folder: KELMIRAD_CONTENT when it is set, else the first folder found by
+// FindContentDir for the running program, else "content" (loading from there says what is missing).
+std::string ContentDir();
+// Where a program in programDir finds its content: "content" beside it (an unpacked archive), then
+// installRelative from it (an installed game: bin/ -> share/kelmirad, wherever the install was moved),
+// then devDir (the checkout a build tree was made from). The first that holds town/layout.json, as a
+// clean path; empty when none does. An empty programDir or installRelative skips those places.
+std::string FindContentDir(const std::string& programDir, const std::string& installRelative,
+                           const std::string& devDir);
 std::optional<TownData> LoadTown(const std::string& dir, std::string& error); // dir holds the three files
 const TownData& Town(); // content/town loaded once; a broken file stops the game with its message
 
