@@ -191,6 +191,7 @@ struct Bare
         auto ground = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
         auto go = std::make_unique<btCollisionObject>();
         go->setCollisionShape(ground.get());
+        go->setActivationState(ISLAND_SLEEPING);
         world.addCollisionObject(go.get(), btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         shapes.push_back(std::move(ground));
@@ -206,6 +207,7 @@ struct Bare
             o->setCollisionShape(piece);
             const float x = ux(rng), z = uz(rng);
             o->getWorldTransform().setOrigin(btVector3(x, Height(x, z) + 1.0f, z));
+            o->setActivationState(ISLAND_SLEEPING); // still: its bounds are never refreshed
             world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             objects.push_back(std::move(o));
@@ -238,6 +240,7 @@ struct Bare
             t->getWorldTransform().setOrigin(btVector3(p.x, p.y, p.z));
             t->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            t->setActivationState(ISLAND_SLEEPING);
             // a pickup only meets what moves: never the ground or the town's still pieces
             world.addCollisionObject(t.get(), btBroadphaseProxy::SensorTrigger,
                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
