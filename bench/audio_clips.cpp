@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 // Every clip from scratch (the cache would hide the work after the first run).
 static void BM_SynthesiseAllClips(benchmark::State& state)
 {
@@ -45,6 +47,38 @@ static void BM_SynthesiseAllClips(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SynthesiseAllClips)->Unit(benchmark::kMillisecond);
+
+// What a launch pays for its sounds: every clip through Clips, with the data directory's sound
+// cache empty (the first launch, or after the recipes changed) and filled (every launch after).
+static void ClipsAtLaunch(benchmark::State& state, bool cached)
+{
+    const std::string dir = (std::filesystem::temp_directory_path() / "kelmirad-bench-clips").string();
+    std::filesystem::remove_all(dir);
+    engine::Application::Start(engine::AppConfig::Headless(dir));
+    audio::Clips::ForgetMade();
+    audio::Clips::PrepareAll(); // fills the cache once
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        audio::Clips::ForgetMade();
+        if (!cached) std::filesystem::remove_all(dir + "/sound-cache");
+        state.ResumeTiming();
+        audio::Clips::PrepareAll();
+    }
+    state.counters["clips"] = static_cast<double>(audio::Clips::names().size());
+    engine::Application::Shutdown();
+    std::filesystem::remove_all(dir);
+}
+static void BM_ClipsAtLaunch_Made(benchmark::State& state)
+{
+    ClipsAtLaunch(state, false);
+}
+static void BM_ClipsAtLaunch_FromCache(benchmark::State& state)
+{
+    ClipsAtLaunch(state, true);
+}
+BENCHMARK(BM_ClipsAtLaunch_Made)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipsAtLaunch_FromCache)->Unit(benchmark::kMillisecond);
 
 // The per-frame sound step for a town's worth of playing 3D sources on the silent device.
 static void BM_SoundFrame(benchmark::State& state)

@@ -1,7 +1,9 @@
 // One physics step of a busy town: 300 loose bodies, 20 cars on wheel colliders and 200 pickup
 // triggers on a 1100 × 900 m ground mesh of a few thousand triangles. Ours (the scene's world with
 // its component sync, contact gathering and callbacks) against a bare Bullet world holding the
-// same shapes and vehicles.
+// same shapes and vehicles and set up to do the same work: its still town pieces keep their bounds
+// (no refresh of every object's box each step) and its pickups never pair with the ground or the
+// town pieces, as in ours.
 #include "platform/physics/Physics.h"
 
 #include "platform/engine/Application.h"
@@ -181,6 +183,7 @@ struct Bare
     {
         const Placement place;
         world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false); // moving bodies refresh their own bounds
         mesh = std::make_unique<btTriangleIndexVertexArray>(
             int(town.indices.size() / 3), reinterpret_cast<int*>(town.indices.data()),
             int(3 * sizeof(uint32_t)), int(town.vertices.size()), &town.vertices[0].x,
@@ -188,6 +191,7 @@ struct Bare
         auto ground = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
         auto go = std::make_unique<btCollisionObject>();
         go->setCollisionShape(ground.get());
+        go->setActivationState(ISLAND_SLEEPING);
         world.addCollisionObject(go.get(), btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         shapes.push_back(std::move(ground));
@@ -203,6 +207,7 @@ struct Bare
             o->setCollisionShape(piece);
             const float x = ux(rng), z = uz(rng);
             o->getWorldTransform().setOrigin(btVector3(x, Height(x, z) + 1.0f, z));
+            o->setActivationState(ISLAND_SLEEPING); // still: its bounds are never refreshed
             world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             objects.push_back(std::move(o));
@@ -235,7 +240,10 @@ struct Bare
             t->getWorldTransform().setOrigin(btVector3(p.x, p.y, p.z));
             t->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            world.addCollisionObject(t.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+            t->setActivationState(ISLAND_SLEEPING);
+            // a pickup only meets what moves: never the ground or the town's still pieces
+            world.addCollisionObject(t.get(), btBroadphaseProxy::SensorTrigger,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             objects.push_back(std::move(t));
         }
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.9f, 0.3f, 2.1f)));

@@ -1,7 +1,8 @@
 // How long the town takes to load: the whole scene build with the pedestrians' mesh read from
 // its disk cache (the usual case after the first run) and with the mesh built from scratch.
-// Counters: objects in the scene, the build, the walkable mesh and the first frame (which makes the
-// physics world's collision trees) in milliseconds.
+// Counters: objects in the scene, the build, the walkable mesh and the first frame in milliseconds.
+// The first frame is one physics step long, so it runs the world's first step: every collider of
+// the town put on its body and into the broadphase's trees, the first contacts found.
 #include "scenes/town/TownScene.h"
 #include "support/HeadlessApp.h"
 
@@ -28,9 +29,10 @@ void Load(benchmark::State& state, bool cache)
     for (auto _ : state)
     {
         engine::Application::LoadSceneNow(2);
-        // the first frame builds the physics world's collision trees, part of what a load costs
+        // the first frame puts the town into the physics world, part of what a load costs; a headless
+        // frame of 1/60 s is shorter than the 0.02 s step and would run no physics at all
         const auto t0 = std::chrono::steady_clock::now();
-        app.frames(1);
+        engine::Application::Frame(0.02f);
         first += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         nav += report.navigationMs;
         total += report.buildMs + report.navigationMs;

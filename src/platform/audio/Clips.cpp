@@ -2,15 +2,21 @@
 
 #include "platform/audio/Recipes.h"
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+
+#include "SoundRecipesHash.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <unistd.h>
 
 namespace audio
 {
@@ -98,6 +104,98 @@ void RemoveOffset(synth::Buffer& b, bool loop)
     synth::Normalize(b, before);
 }
 
+// Made clips are kept on disk under the data directory, one file each, so a launch reads them
+// instead of synthesising them again. A file names the recipe it came from by a hash of the
+// recipes' sources (made at build time), the clip's name and loop flag, and the file layout's
+// version: a changed recipe, a new build with other recipes or an old layout all miss, and the
+// clip is made again and the file rewritten. A short, foreign or damaged file is never trusted.
+constexpr char kClipMagic[8] = {'K', 'E', 'L', 'C', 'L', 'I', 'P', '\0'};
+constexpr uint32_t kClipFormat = 1;
+
+struct ClipFileHeader
+{
+    char magic[8];
+    uint32_t format;
+    uint32_t rate;
+    uint64_t recipe;
+    uint64_t count;
+};
+
+uint64_t RecipeKey(const Recipe& r)
+{
+    uint64_t h = 1469598103934665603ull; // FNV-1a
+    auto mix = [&h](std::string_view text)
+    {
+        for (unsigned char c : text)
+        {
+            h ^= c;
+            h *= 1099511628211ull;
+        }
+        h ^= 0xff; // keeps "ab"+"c" apart from "a"+"bc"
+        h *= 1099511628211ull;
+    };
+    mix(kSoundRecipesHash);
+    mix(r.name);
+    mix(r.loop ? "loop" : "once");
+    return h;
+}
+
+std::filesystem::path CacheFile(const Recipe& r)
+{
+    const std::string& dir = engine::Application::dataDir();
+    if (dir.empty()) return {};
+    return std::filesystem::path(dir) / "sound-cache" / (r.name + ".clip");
+}
+
+Clip LoadCached(const Recipe& r)
+{
+    const std::filesystem::path path = CacheFile(r);
+    if (path.empty()) return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    ClipFileHeader h{};
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return nullptr;
+    if (std::memcmp(h.magic, kClipMagic, sizeof kClipMagic) != 0 || h.format != kClipFormat ||
+        h.recipe != RecipeKey(r) || h.rate < 1000 || h.rate > 192000 || h.count > (64ull << 20))
+        return nullptr;
+    std::vector<int16_t> pcm(static_cast<size_t>(h.count));
+    if (!in.read(reinterpret_cast<char*>(pcm.data()),
+                 static_cast<std::streamsize>(pcm.size() * sizeof(int16_t))))
+        return nullptr;
+    if (in.peek() != std::char_traits<char>::eof()) return nullptr; // longer than it says: not ours
+    return std::make_shared<AudioClip>(r.name, 1, static_cast<int>(h.rate), std::move(pcm));
+}
+
+void StoreCached(const Recipe& r, const AudioClip& c)
+{
+    const std::filesystem::path path = CacheFile(r);
+    if (path.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    // written beside and renamed into place, so a crash mid-write leaves no half file behind
+    const std::filesystem::path tmp = path.string() + ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        ClipFileHeader h{};
+        std::memcpy(h.magic, kClipMagic, sizeof kClipMagic);
+        h.format = kClipFormat;
+        h.rate = static_cast<uint32_t>(c.sampleRate());
+        h.recipe = RecipeKey(r);
+        h.count = c.samples().size();
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(reinterpret_cast<const char*>(c.samples().data()),
+                  static_cast<std::streamsize>(c.samples().size() * sizeof(int16_t)));
+        if (!out.good())
+        {
+            out.close();
+            std::filesystem::remove(tmp, ec);
+            return; // a full disk only costs the next launch the synthesis
+        }
+    }
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) std::filesystem::remove(tmp, ec);
+}
+
 std::mutex cacheMutex;
 std::map<std::string, Clip, std::less<>>& Cache()
 {
@@ -117,9 +215,14 @@ Clip Clips::get(std::string_view name)
         engine::Debug::LogWarning("sound: no clip named '" + std::string(name) + "'");
         return nullptr;
     }
-    recipes::Made m = r->make();
-    RemoveOffset(m.samples, r->loop);
-    Clip c = AudioClip::FromFloat(r->name, 1, m.rate, m.samples);
+    Clip c = LoadCached(*r);
+    if (!c)
+    {
+        recipes::Made m = r->make();
+        RemoveOffset(m.samples, r->loop);
+        c = AudioClip::FromFloat(r->name, 1, m.rate, m.samples);
+        StoreCached(*r, *c);
+    }
     cache.emplace(r->name, c);
     return c;
 }
@@ -146,6 +249,12 @@ const std::vector<std::string>& Clips::names()
         return n;
     }();
     return list;
+}
+
+void Clips::ForgetMade()
+{
+    std::lock_guard lock(cacheMutex);
+    Cache().clear();
 }
 
 void Clips::PrepareAll()

@@ -1,4 +1,5 @@
-// The game's sounds, synthesised on first use (no recorded assets). Names:
+// The game's sounds, synthesised on first use (no recorded assets) and kept in the data directory's
+// sound-cache/ folder, so later launches read them instead of making them again. Names:
 //   button_click, prompt_bell, coin_ring, purchase, install, painting, mission_complete  (menus, pickups)
 //   horn (short toot), horn_hold (loop, while the button is held)
 //   car_door_open, car_door_close, car_engine (loop; the car drives its pitch and volume by speed)
@@ -26,6 +27,7 @@ public:
     static const std::vector<std::string>& names();           // every clip, in the order above
     static bool isLoop(std::string_view name);                // made to repeat without a seam
     static void PrepareAll(); // makes every clip now (about a quarter second), so none is made mid-game
+    static void ForgetMade(); // drops the clips held in memory: the next get reads the disk or makes it
 
     // Writes every clip as DIR/<name>.wav; one line per file to `report`. False on a write error.
     static bool DumpAll(const std::string& dir, std::string& report);

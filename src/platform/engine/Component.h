@@ -8,6 +8,7 @@
 #include "platform/engine/Routine.h"
 
 #include <charconv>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -110,12 +111,40 @@ public:
     void CancelInvoke();
     bool IsInvoking(const std::string& name) const;
 
+    // The per-frame phases a component class takes part in: the scene lists a component only in
+    // the loops of the phases its class (or a base between it and Component) overrides, so the
+    // frame never visits the many components that only react to events.
+    static constexpr uint8_t kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4, kAllPhases = 7;
+    template <class T> static constexpr uint8_t PhasesOf()
+    {
+        uint8_t p = 0;
+        // an override the engine cannot see (not public) counts as one
+        if constexpr (requires { &T::FixedUpdate; })
+            p |= HasOwn(&T::FixedUpdate, kFixedUpdatePhase);
+        else
+            p |= kFixedUpdatePhase;
+        if constexpr (requires { &T::Update; })
+            p |= HasOwn(&T::Update, kUpdatePhase);
+        else
+            p |= kUpdatePhase;
+        if constexpr (requires { &T::LateUpdate; })
+            p |= HasOwn(&T::LateUpdate, kLateUpdatePhase);
+        else
+            p |= kLateUpdatePhase;
+        return p;
+    }
+
 protected:
     Component() = default;
 
 private:
     friend class GameObject;
     friend class Scene;
+    // &T::Update has the type of the class that last declared it: Component's own means "not overridden"
+    template <class M> static constexpr uint8_t HasOwn(M, uint8_t bit)
+    {
+        return std::is_same_v<M, void (Component::*)()> ? 0 : bit;
+    }
     static bool ParseArgument(std::string_view text, int& out);
     static bool ParseArgument(std::string_view text, float& out);
     static bool ParseArgument(std::string_view text, bool& out);
@@ -126,6 +155,9 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroying_ = false;
+    uint8_t phases_ = kAllPhases;
+    uint32_t slot_ = 0;          // place in the scene's list of components
+    uint32_t phaseSlot_[3] = {}; // place in each phase's list it is in
     std::map<std::string, std::function<Routine()>, std::less<>> routines_;
     std::map<std::string, std::function<bool(std::string_view)>, std::less<>> operations_;
     std::set<std::string, std::less<>> reportedMissing_; // unknown operations already logged

@@ -12,6 +12,20 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::setName(std::string name)
+{
+    if (name == name_) return;
+    scene_.reindex(scene_.byName_, *this, name_, name);
+    name_ = std::move(name);
+}
+
+void GameObject::setTag(std::string tag)
+{
+    if (tag == tag_) return;
+    scene_.reindex(scene_.byTag_, *this, tag_, tag);
+    tag_ = std::move(tag);
+}
+
 void GameObject::setLayerRecursively(int layer)
 {
     layer_ = layer;
@@ -72,9 +86,10 @@ void GameObject::refreshActive(bool parentActive, std::vector<GameObject*>& acti
         c->gameObject().refreshActive(now, activated, deactivated);
 }
 
-void GameObject::attach(std::unique_ptr<Component> c)
+void GameObject::attach(std::unique_ptr<Component> c, uint8_t phases)
 {
     c->owner_ = this;
+    c->phases_ = phases;
     Component* raw = c.get();
     components_.push_back(std::move(c));
     scene_.registerComponent(raw);

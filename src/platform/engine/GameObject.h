@@ -20,9 +20,9 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name); // the scene's name index follows
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag); // the scene's tag index follows
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer; }
@@ -43,7 +43,7 @@ public:
     {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        attach(std::move(c));
+        attach(std::move(c), Component::PhasesOf<T>());
         return raw;
     }
     template <class T> T* getComponent() const
@@ -94,7 +94,7 @@ private:
         for (Transform* c : transform_.children())
             c->gameObject().collectInChildren<T>(out, includeInactive);
     }
-    void attach(std::unique_ptr<Component> c);
+    void attach(std::unique_ptr<Component> c, uint8_t phases);
     void onParentChanged();
     void refreshActive(bool parentActive, std::vector<GameObject*>& activated,
                        std::vector<GameObject*>& deactivated);
@@ -107,6 +107,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    uint64_t serial_ = 0; // creation order within the scene, for the name and tag indexes
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -25,6 +25,10 @@ Scene::~Scene()
     routines_.clear();
     invokes_.clear();
     components_.clear();
+    for (auto& list : phaseLists_)
+        list.clear();
+    byName_.clear();
+    byTag_.clear();
     objects_.clear();
     systemOrder_.clear();
     systems_.clear();
@@ -44,6 +48,9 @@ GameObject* Scene::createObject(std::string name, Transform* parent)
 {
     auto o = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = o.get();
+    raw->serial_ = nextSerial_++;
+    indexAdd(byName_, *raw, raw->name());
+    indexAdd(byTag_, *raw, raw->tag());
     objectIndex_[raw] = objects_.size();
     objects_.push_back(std::move(o));
     if (parent) raw->transform().setParent(parent, false);
@@ -82,23 +89,51 @@ void Scene::destroy(Component* component)
     pendingDestroy_.push_back({Ref<Object>(component), false, Time::timeAsDouble()});
 }
 
+void Scene::indexAdd(Index& index, GameObject& o, const std::string& key)
+{
+    std::vector<GameObject*>& list = index[key];
+    // creation order: a new object goes last, a renamed one back among its elders
+    auto at = std::upper_bound(list.begin(), list.end(), o.serial_,
+                               [](uint64_t serial, const GameObject* g) { return serial < g->serial_; });
+    list.insert(at, &o);
+}
+
+void Scene::indexRemove(Index& index, GameObject& o, const std::string& key)
+{
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    std::vector<GameObject*>& list = it->second;
+    list.erase(std::remove(list.begin(), list.end(), &o), list.end());
+    if (list.empty()) index.erase(it);
+}
+
+void Scene::reindex(Index& index, GameObject& o, const std::string& from, const std::string& to)
+{
+    if (o.serial_ == 0 || tearingDown_) return; // not (or no longer) listed
+    indexRemove(index, o, from);
+    indexAdd(index, o, to);
+}
+
 GameObject* Scene::findAny(std::string_view path) const
 {
     if (path.empty()) return nullptr;
     if (path.front() == '/') path.remove_prefix(1);
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    for (const auto& o : objects_)
+    auto named = byName_.find(first);
+    if (named == byName_.end()) return nullptr;
+    const std::vector<GameObject*>& list = named->second;
+    for (GameObject* o : list)
     {
-        if (!o || o->destroyed_ || o->name() != first) continue;
-        if (slash == std::string_view::npos) return o.get();
+        if (o->destroyed_) continue;
+        if (slash == std::string_view::npos) return o;
         if (o->transform().parent()) continue; // a path starts at a root
         if (Transform* t = o->transform().find(path.substr(slash + 1))) return &t->gameObject();
     }
     // a path may also start below the roots ("Canvas/Panel" where Canvas is a child)
     if (slash != std::string_view::npos)
-        for (const auto& o : objects_)
-            if (o && !o->destroyed_ && o->name() == first && o->transform().parent())
+        for (GameObject* o : list)
+            if (!o->destroyed_ && o->transform().parent())
                 if (Transform* t = o->transform().find(path.substr(slash + 1))) return &t->gameObject();
     return nullptr;
 }
@@ -110,23 +145,29 @@ GameObject* Scene::find(std::string_view path) const
         GameObject* o = findAny(path);
         return o && o->activeInHierarchy() ? o : nullptr;
     }
-    for (const auto& o : objects_)
-        if (o && !o->destroyed_ && o->activeInHierarchy() && o->name() == path) return o.get();
+    auto named = byName_.find(path);
+    if (named == byName_.end()) return nullptr;
+    for (GameObject* o : named->second)
+        if (!o->destroyed_ && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const
 {
     std::vector<GameObject*> out;
-    for (const auto& o : objects_)
-        if (o && !o->destroyed_ && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+    auto tagged = byTag_.find(tag);
+    if (tagged == byTag_.end()) return out;
+    for (GameObject* o : tagged->second)
+        if (!o->destroyed_ && o->activeInHierarchy()) out.push_back(o);
     return out;
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const
 {
-    for (const auto& o : objects_)
-        if (o && !o->destroyed_ && o->activeInHierarchy() && o->tag() == tag) return o.get();
+    auto tagged = byTag_.find(tag);
+    if (tagged == byTag_.end()) return nullptr;
+    for (GameObject* o : tagged->second)
+        if (!o->destroyed_ && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
@@ -140,7 +181,14 @@ std::vector<GameObject*> Scene::roots() const
 
 void Scene::registerComponent(Component* c)
 {
+    c->slot_ = static_cast<uint32_t>(components_.size());
     components_.push_back(c);
+    for (int k = 0; k < 3; ++k)
+        if (c->phases_ & (1u << k))
+        {
+            c->phaseSlot_[k] = static_cast<uint32_t>(phaseLists_[k].size());
+            phaseLists_[k].push_back(c);
+        }
     if (batchDepth_ > 0)
         pendingAwake_.push_back(c);
     else if (c->owner_->activeInHierarchy())
@@ -228,19 +276,21 @@ void Scene::runStarts()
                 progress = true;
         if (!progress) break;
     }
-    // disabled ones re-enter through setEnabled; drop the rest to keep the list short
+    // disabled ones re-enter through setEnabled, hidden ones when their object is shown again: the
+    // list keeps nothing that would only be looked at again every frame
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                        [](const Ref<Component>& r)
                                        {
                                            Component* c = r.get();
-                                           return !c || c->started_ || !c->enabled_;
+                                           return !c || c->started_ || !c->enabled_ ||
+                                                  !c->owner_->activeInHierarchy();
                                        }),
                         pendingStart_.end());
 }
 
 void Scene::runFixedUpdate()
 {
-    forEachLive([](Component* c) { c->FixedUpdate(); });
+    forEachLive(0, [](Component* c) { c->FixedUpdate(); });
 }
 
 void Scene::runFixedSystems(float dt)
@@ -251,7 +301,7 @@ void Scene::runFixedSystems(float dt)
 
 void Scene::runUpdate()
 {
-    forEachLive([](Component* c) { c->Update(); });
+    forEachLive(1, [](Component* c) { c->Update(); });
 }
 
 void Scene::startRoutine(Component* owner, const std::string& name, Routine r)
@@ -347,7 +397,7 @@ void Scene::runOnAnimatorMove()
 
 void Scene::runLateUpdate()
 {
-    forEachLive([](Component* c) { c->LateUpdate(); });
+    forEachLive(2, [](Component* c) { c->LateUpdate(); });
     for (size_t i = 0; i < systemOrder_.size(); ++i)
         systemOrder_[i]->lateFrame();
 }
@@ -358,8 +408,7 @@ void Scene::destroyComponentNow(Component* c)
     if (c->awoken_ && c->enabled_ && c->owner_->activeInHierarchy()) c->OnDisable();
     c->destroying_ = true;
     if (c->awoken_) c->OnDestroy();
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) *it = nullptr;
+    unlist(c);
     auto& list = c->owner_->components_;
     list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
                list.end());
@@ -389,10 +438,10 @@ void Scene::destroyNow(GameObject* root)
     {
         GameObject* o = *it;
         for (auto& c : o->components_)
-        {
-            auto ci = std::find(components_.begin(), components_.end(), c.get());
-            if (ci != components_.end()) *ci = nullptr;
-        }
+            unlist(c.get());
+        indexRemove(byName_, *o, o->name_);
+        indexRemove(byTag_, *o, o->tag_);
+        o->serial_ = 0;
         auto idx = objectIndex_.find(o);
         if (idx != objectIndex_.end())
         {
@@ -426,11 +475,35 @@ void Scene::runDestruction()
         }
     }
     if (!removed) return;
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    relist();
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
     objectIndex_.clear();
     for (size_t i = 0; i < objects_.size(); ++i)
         objectIndex_[objects_[i].get()] = i;
+}
+
+void Scene::unlist(Component* c)
+{
+    if (c->slot_ < components_.size() && components_[c->slot_] == c) components_[c->slot_] = nullptr;
+    for (int k = 0; k < 3; ++k)
+        if (c->phases_ & (1u << k))
+            if (std::vector<Component*>& list = phaseLists_[k];
+                c->phaseSlot_[k] < list.size() && list[c->phaseSlot_[k]] == c)
+                list[c->phaseSlot_[k]] = nullptr;
+}
+
+void Scene::relist()
+{
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    for (size_t i = 0; i < components_.size(); ++i)
+        components_[i]->slot_ = static_cast<uint32_t>(i);
+    for (int k = 0; k < 3; ++k)
+    {
+        std::vector<Component*>& list = phaseLists_[k];
+        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i]->phaseSlot_[k] = static_cast<uint32_t>(i);
+    }
 }
 
 void Scene::sendApplicationQuit()

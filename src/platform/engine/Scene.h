@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -102,6 +103,14 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    // Objects by name (or tag), each list in creation order: finding by name looks at the objects
+    // of that name only, never at the whole scene.
+    using Index = std::map<std::string, std::vector<GameObject*>, std::less<>>;
+    static void indexAdd(Index& index, GameObject& o, const std::string& key);
+    static void indexRemove(Index& index, GameObject& o, const std::string& key);
+    void reindex(Index& index, GameObject& o, const std::string& from, const std::string& to);
+    void unlist(Component* c); // out of every per-frame list, before it is freed
+    void relist();             // the lists closed up after destruction
     struct RoutineEntry
     {
         Ref<Component> owner;
@@ -137,13 +146,14 @@ private:
     bool isInvoking(const Component* owner, const std::string& name) const;
     void destroyNow(GameObject* o);
     void destroyComponentNow(Component* c);
-    template <class F> void forEachLive(F&& f)
+    template <class F> void forEachLive(int phase, F&& f)
     {
         // components woken during the loop wait for the next frame
-        const size_t n = components_.size();
+        const std::vector<Component*>& list = phaseLists_[phase];
+        const size_t n = list.size();
         for (size_t i = 0; i < n; ++i)
         {
-            Component* c = components_[i];
+            Component* c = list[i];
             if (c && c->started_ && c->enabled_ && !c->destroying_ && c->owner_->activeInHierarchy_) f(c);
         }
     }
@@ -152,6 +162,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order
     std::unordered_map<const GameObject*, size_t> objectIndex_;
     std::vector<Component*> components_;
+    std::vector<Component*> phaseLists_[3]; // FixedUpdate, Update, LateUpdate: wake order, as components_
+    Index byName_;
+    Index byTag_;
+    uint64_t nextSerial_ = 1;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<RoutineEntry> routines_;

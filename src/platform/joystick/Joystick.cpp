@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace joystick
 {
@@ -20,6 +21,9 @@ namespace
 Vector2 gInjected{0.0f};
 bool gInjecting = false;
 engine::Ref<Joystick> gMain;
+// The sticks switched on, in no order: with none (the player drives) the answer is known without
+// looking through the scene's components.
+std::vector<engine::Ref<Joystick>> gSwitchedOn;
 const bool gRegistered = []
 {
     engine::SharedValues::Register(
@@ -87,6 +91,8 @@ Joystick* Joystick::main()
     // a stick switched on meanwhile answers through gMain
     static long long missedFrame = -1;
     if (missedFrame == engine::Time::frameCount()) return nullptr;
+    std::erase_if(gSwitchedOn, [](const engine::Ref<Joystick>& r) { return !r; });
+    if (gSwitchedOn.empty()) return nullptr;
     Joystick* j = engine::FindObjectOfType<Joystick>();
     gMain = j;
     if (!j) missedFrame = engine::Time::frameCount();
@@ -96,6 +102,7 @@ Joystick* Joystick::main()
 void Joystick::OnEnable()
 {
     gMain = this;
+    gSwitchedOn.push_back(this);
 }
 
 Vector2 Joystick::Axes()
@@ -130,6 +137,7 @@ void Joystick::OnDisable()
     release();
     Selectable::OnDisable();
     if (gMain.get() == this) gMain = nullptr;
+    std::erase_if(gSwitchedOn, [this](const engine::Ref<Joystick>& r) { return !r || r.get() == this; });
 }
 
 void Joystick::release()

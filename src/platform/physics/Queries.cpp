@@ -48,6 +48,9 @@ bool World::raycast(const engine::Vector3& origin, const engine::Vector3& direct
     impl_->syncStructure();
     const float dist = std::min(maxDistance, kFar);
     const btVector3 from = ToBt(origin), to = ToBt(origin + direction / len * dist);
+    if (castLog_)
+        castLog_->push_back(
+            {origin, origin + direction / len * dist, 0.0f, layerMask, triggers == QueryTriggers::Collide});
     struct Callback : btCollisionWorld::ClosestRayResultCallback
     {
         Callback(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
@@ -83,6 +86,9 @@ bool World::sphereCast(const engine::Vector3& origin, float radius, const engine
     impl_->syncStructure();
     const float dist = std::min(maxDistance, kFar);
     const btVector3 from = ToBt(origin), to = ToBt(origin + direction / len * dist);
+    if (castLog_)
+        castLog_->push_back(
+            {origin, origin + direction / len * dist, radius, layerMask, triggers == QueryTriggers::Collide});
     struct Callback : btCollisionWorld::ClosestConvexResultCallback
     {
         Callback(const btVector3& a, const btVector3& b) : ClosestConvexResultCallback(a, b) {}

@@ -17,6 +17,15 @@ namespace physics
 
 struct WorldImpl;
 
+// One ray (radius 0) or sphere cast the game asked of the world, as it was asked.
+struct CastRecord
+{
+    engine::Vector3 from{0.0f}, to{0.0f};
+    float radius = 0.0f;
+    uint32_t layerMask = 0;
+    bool triggers = false; // triggers were asked to count
+};
+
 class World : public engine::SceneSystem
 {
 public:
@@ -43,9 +52,14 @@ public:
 
     WorldImpl& impl() { return *impl_; } // for the room's components
 
+    // Every ray and sphere cast from now on is appended to `log` (null: none are kept), so that a
+    // measurement can ask the same of a bare world.
+    void recordCasts(std::vector<CastRecord>* log) { castLog_ = log; }
+
 private:
     engine::Scene& scene_;
     std::unique_ptr<WorldImpl> impl_;
+    std::vector<CastRecord>* castLog_ = nullptr;
 };
 
 } // namespace physics

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -204,4 +205,55 @@ TEST(Clips, DumpIntoAFileReportsTheProblem)
     EXPECT_FALSE(Clips::DumpAll(blocker, report));
     EXPECT_NE(report.find("cannot create"), std::string::npos);
     std::filesystem::remove_all(dir);
+}
+
+// A launch reads the clips it made before; a file from other recipes, a damaged or a short one is
+// never played: the clip is made again and the file put right.
+TEST(Clips, MadeClipsAreKeptOnDiskAndRemadeWhenTheFileIsNotTheirs)
+{
+    testing_support::TestApp app;
+    Clips::ForgetMade();
+    const audio::Clip made = Clips::get("coin_ring");
+    const auto file = std::filesystem::path(app.dataDir) / "sound-cache" / "coin_ring.clip";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const auto size = std::filesystem::file_size(file);
+
+    auto readBack = [&]
+    {
+        Clips::ForgetMade();
+        const audio::Clip c = Clips::get("coin_ring");
+        EXPECT_EQ(c->samples(), made->samples());
+        EXPECT_EQ(c->sampleRate(), made->sampleRate());
+        EXPECT_EQ(std::filesystem::file_size(file), size) << "the file is whole again";
+    };
+    auto flip = [&](std::streamoff at) // one byte of the file turned into another
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekg(at);
+        const char was = static_cast<char>(f.get());
+        f.seekp(at);
+        f.put(static_cast<char>(~was));
+    };
+    // a sound changed on disk is what plays: the clip really comes from the file
+    flip(32 + 2 * 1000); // past the 32-byte header, the low byte of sample 1000
+    Clips::ForgetMade();
+    EXPECT_NE(Clips::get("coin_ring")->samples()[1000], made->samples()[1000]);
+    struct Spoil
+    {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const Spoil spoilt[] = {
+        {"another layout version", [&] { flip(8); }},
+        {"other recipes", [&] { flip(16); }},
+        {"not a clip at all", [&] { flip(0); }},
+        {"cut short", [&] { std::filesystem::resize_file(file, size / 2); }},
+        {"longer than it says", [&] { std::ofstream(file, std::ios::app | std::ios::binary) << "tail"; }},
+    };
+    for (const auto& s : spoilt)
+    {
+        SCOPED_TRACE(s.what);
+        s.spoil();
+        readBack();
+    }
 }

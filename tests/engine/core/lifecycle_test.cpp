@@ -106,6 +106,116 @@ TEST(Lifecycle, TemplateComponentsWakeTogetherAndFindEachOther)
     EXPECT_NEAR(made->transform().eulerAngles().y, 90.0f, 1e-3f);
 }
 
+// Each per-frame loop visits only the components that have that phase, yet every one that has it
+// hears it: through a base class, through an override the engine cannot see, in creation order
+// across kinds, and not when switched off or destroyed earlier in the same loop.
+struct Ticker : Component
+{
+    std::string name;
+    void Update() override { journal.push_back(name + ":Update"); }
+};
+struct InheritsTicker : Ticker
+{
+};
+class HiddenLate : public Component
+{
+public:
+    std::string name;
+
+private:
+    void LateUpdate() override { journal.push_back(name + ":LateUpdate"); }
+};
+struct Switcher : Component
+{
+    Component* target = nullptr;
+    GameObject* doomed = nullptr;
+    void Update() override
+    {
+        journal.push_back("switch:Update");
+        if (target) target->setEnabled(false);
+        if (doomed) scene().destroy(doomed);
+        target = nullptr;
+        doomed = nullptr;
+    }
+};
+
+TEST(Lifecycle, EachPhaseReachesItsComponentsInCreationOrder)
+{
+    journal.clear();
+    Switcher* sw = nullptr;
+    Ticker* later = nullptr;
+    GameObject* doomedOwner = nullptr;
+    TestApp app(
+        [&](Scene& s)
+        {
+            s.createObject("a")->addComponent<InheritsTicker>()->name = "a";
+            s.createObject("b")->addComponent<HiddenLate>()->name = "b";
+            sw = s.createObject("switch")->addComponent<Switcher>();
+            later = s.createObject("c")->addComponent<Ticker>();
+            later->name = "c";
+            doomedOwner = s.createObject("d");
+            doomedOwner->addComponent<Ticker>()->name = "d";
+        });
+    app.frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:Update", "switch:Update", "c:Update", "d:Update",
+                                                 "b:LateUpdate"}));
+    journal.clear();
+    sw->target = later;
+    sw->doomed = doomedOwner;
+    app.frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:Update", "switch:Update", "d:Update", "b:LateUpdate"}))
+        << "switched off in the loop: skipped at once; destroyed: gone at the end of the frame";
+    journal.clear();
+    app.frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:Update", "switch:Update", "b:LateUpdate"}));
+    journal.clear();
+    later->setEnabled(true);
+    Application::activeScene()->createObject("e")->addComponent<Ticker>()->name = "e";
+    app.frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:Update", "switch:Update", "c:Update", "e:Update",
+                                                 "b:LateUpdate"}));
+}
+
+// Finding by name or tag follows renames and retags, keeps creation order whatever the order of
+// the renames, and forgets destroyed objects.
+TEST(Scenes, LookupByNameAndTagFollowsRenamesInCreationOrder)
+{
+    TestApp app;
+    Scene& s = *Application::activeScene();
+    GameObject* older = s.createObject("older");
+    GameObject* newer = s.createObject("Player");
+    EXPECT_EQ(Find("Player"), newer);
+    older->setName("Player");
+    EXPECT_EQ(Find("Player"), older) << "the elder of two namesakes answers, however late it took the name";
+    EXPECT_EQ(Find("older"), nullptr);
+    older->setActive(false);
+    EXPECT_EQ(Find("Player"), newer);
+    EXPECT_EQ(s.findAny("Player"), older);
+    older->setActive(true);
+    older->setName("x");
+    older->setName("Player");
+    EXPECT_EQ(Find("Player"), older);
+
+    GameObject* child = s.createObject("Wheel", &newer->transform());
+    EXPECT_EQ(Find("Player/Wheel"), child);
+    child->setName("Tyre");
+    EXPECT_EQ(Find("Player/Wheel"), nullptr);
+    EXPECT_EQ(Find("Player/Tyre"), child);
+
+    newer->setTag("Vehicle");
+    older->setTag("Vehicle");
+    EXPECT_EQ(FindGameObjectsWithTag("Vehicle"), (std::vector<GameObject*>{older, newer}));
+    newer->setTag("Untagged");
+    EXPECT_EQ(FindWithTag("Vehicle"), older);
+
+    Destroy(older);
+    EXPECT_EQ(Find("Player"), newer) << "a destroyed object is not found even before it goes";
+    app.frames(1);
+    EXPECT_EQ(Find("Player"), newer);
+    EXPECT_EQ(FindWithTag("Vehicle"), nullptr);
+    EXPECT_EQ(s.findAny("x"), nullptr);
+}
+
 TEST(Destruction, RefReadsNullOnlyAfterTheFrameEnds)
 {
     TestApp app;
