@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <thread>
 #include <unistd.h>
 
 namespace engine
@@ -30,6 +31,7 @@ struct AppState
     bool quitSent = false;
     bool failed = false; // Fail: the run cannot go on
     int exitStatus = 0;
+    int frameCap = 0;
     std::vector<std::shared_ptr<AppService>> services;
 };
 
@@ -89,6 +91,7 @@ void Application::Start(const AppConfig& config)
     s.exitStatus = 0;
     s.accumulator = 0.0;
     s.pendingScene = -1;
+    s.frameCap = 0;
     SharedValues::ResetAll();
     Time::ResetAll();
     Random::Seed(config.seedGiven
@@ -154,6 +157,7 @@ void Application::LoadSceneNow(int buildIndex)
         Debug::LogError("no scene with build index " + std::to_string(buildIndex));
         if (s.scene) return;
     }
+    if (Time::paused()) SetPaused(false); // a new scene starts running
     s.scene.reset(); // the old scene's components hear OnDestroy first
     s.scene = std::make_unique<Scene>(buildIndex);
     s.accumulator = 0.0;
@@ -195,7 +199,15 @@ void Application::Frame(float dt)
     if (scene)
     {
         scene->runStarts();
-
+    }
+    if (scene && Time::paused())
+    {
+        scene->runPausedUpdate();
+        scene->runPausedLateFrame();
+        scene->runDestruction();
+    }
+    else if (scene)
+    {
         // Fixed physics steps, each followed by its trigger and contact callbacks.
         const float step = Time::fixedDeltaTime();
         s.accumulator += Time::deltaTime();
@@ -234,6 +246,27 @@ void Application::Frame(float dt)
             s.services[i]->afterFrame(*s.scene);
     PrefStore::Global().service(); // changes held while the store could not be written
     if (signalled) s.quit = true;
+}
+
+void Application::SetPaused(bool on)
+{
+    AppState& s = State();
+    if (Time::paused() == on) return;
+    Time::SetPaused(on);
+    for (size_t i = 0; i < s.services.size(); ++i)
+        s.services[i]->pauseChanged(on);
+}
+bool Application::paused()
+{
+    return Time::paused();
+}
+void Application::SetFrameCap(int framesPerSecond)
+{
+    State().frameCap = std::max(0, framesPerSecond);
+}
+int Application::frameCap()
+{
+    return State().frameCap;
 }
 
 void Application::Quit()
@@ -280,6 +313,13 @@ int Application::Run()
         }
         Frame(dt);
         ++frames;
+        if (!s.config.headless && s.frameCap > 0)
+        {
+            // the rest of this frame's share of the second is slept away
+            const auto due = last + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(1.0 / s.frameCap));
+            if (Clock::now() < due) std::this_thread::sleep_until(due);
+        }
         if (s.config.frames >= 0 && frames >= s.config.frames) break;
         if (s.config.seconds >= 0.0 && Time::timeAsDouble() + 1e-9 >= s.config.seconds) break;
     }

@@ -110,6 +110,10 @@ public:
     void CancelInvoke();
     bool IsInvoking(const std::string& name) const;
 
+    // Update and LateUpdate also run while the game is paused (menus over a paused game).
+    bool updatesWhilePaused() const { return updatesWhilePaused_; }
+    void setUpdatesWhilePaused(bool on) { updatesWhilePaused_ = on; }
+
 protected:
     Component() = default;
 
@@ -126,6 +130,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroying_ = false;
+    bool updatesWhilePaused_ = false;
     std::map<std::string, std::function<Routine()>, std::less<>> routines_;
     std::map<std::string, std::function<bool(std::string_view)>, std::less<>> operations_;
     std::set<std::string, std::less<>> reportedMissing_; // unknown operations already logged

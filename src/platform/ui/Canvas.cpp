@@ -33,7 +33,26 @@ Canvas::~Canvas()
     std::erase(Registry(), this);
 }
 
+namespace
+{
+float gPlayerScale = 1.0f;
+}
+
+void CanvasScaler::SetPlayerScale(float s)
+{
+    gPlayerScale = std::isfinite(s) ? std::clamp(s, kMinPlayerScale, kMaxPlayerScale) : 1.0f;
+}
+float CanvasScaler::playerScale()
+{
+    return gPlayerScale;
+}
+
 float CanvasScaler::scaleFor(Vector2 screen) const
+{
+    return baseScaleFor(screen) * (followsPlayerScale ? gPlayerScale : 1.0f);
+}
+
+float CanvasScaler::baseScaleFor(Vector2 screen) const
 {
     if (mode == Mode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f ||

@@ -33,8 +33,18 @@ public:
     Vector2 referenceResolution{1920.0f, 1080.0f};
     float matchWidthOrHeight = 0.5f; // 0 follows the width, 1 the height, between blends (log scale)
     float scaleFactor = 1.0f;        // for ConstantPixelSize
+    bool followsPlayerScale = true;  // false: laid out at its own size whatever the player's setting
 
-    float scaleFor(Vector2 screen) const; // pixels per canvas unit on that screen
+    float scaleFor(Vector2 screen) const; // pixels per canvas unit on that screen, times the player's scale
+
+    // The player's interface size, a multiplier on every scaler's factor (1: as laid out).
+    static constexpr float kMinPlayerScale = 0.75f;
+    static constexpr float kMaxPlayerScale = 1.5f;
+    static void SetPlayerScale(float s); // clamped to the range above
+    static float playerScale();
+
+private:
+    float baseScaleFor(Vector2 screen) const;
 };
 
 class Canvas : public engine::Component

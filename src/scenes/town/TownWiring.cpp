@@ -15,6 +15,7 @@
 #include "scenes/wiring/Minimap.h"
 #include "scenes/wiring/MissionDisplay.h"
 #include "scenes/wiring/Missions.h"
+#include "scenes/wiring/PauseMenu.h"
 #include "scenes/wiring/Pedestrians.h"
 #include "scenes/wiring/PlayerAndCar.h"
 #include "scenes/wiring/Prompts.h"
@@ -89,6 +90,7 @@ void WireTown(engine::Scene& scene, const TownBuildReport& town)
     Step("prompts", t, wiring::WirePrompts);
     Step("missions", t, wiring::WireMissions);
     Step("advertising", t, wiring::WireAds);
+    Step("pause menu and key hints", t, wiring::WirePauseMenu);
 }
 
 } // namespace town
