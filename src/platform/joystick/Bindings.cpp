@@ -212,13 +212,13 @@ std::string Bindings::KeyName(ui::Key key)
     case 78:
         return "PgDn";
     case 79:
-        return "→";
+        return "Right";
     case 80:
-        return "←";
+        return "Left";
     case 81:
-        return "↓";
+        return "Down";
     case 82:
-        return "↑";
+        return "Up";
     case 224:
         return "LCtrl";
     case 225:
@@ -266,13 +266,13 @@ std::string Bindings::PadName(ui::PadButton b)
     case ui::PadButton::RightShoulder:
         return "RB";
     case ui::PadButton::DpadUp:
-        return "D↑";
+        return "D-Up";
     case ui::PadButton::DpadDown:
-        return "D↓";
+        return "D-Down";
     case ui::PadButton::DpadLeft:
-        return "D←";
+        return "D-Left";
     case ui::PadButton::DpadRight:
-        return "D→";
+        return "D-Right";
     default:
         return "#" + std::to_string(static_cast<int>(b));
     }

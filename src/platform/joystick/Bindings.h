@@ -39,7 +39,7 @@ public:
     static void loadText(std::string_view text, std::string& skipped);
 
     static std::string KeyName(ui::Key key);       // "W", "Space", "Left shift", "F5"; "#123" for others
-    static std::string PadName(ui::PadButton b);   // "A", "Start", "LB", "D-pad up"
+    static std::string PadName(ui::PadButton b);   // "A", "Start", "LB", "D-Up"
     static std::string TriggerName(ui::PadAxis a); // "LT", "RT"
     static bool IsKeyboardKey(int scancode);       // a key that a binding may take
 };

@@ -151,7 +151,7 @@ void BuildControls(Pause_menu& m, GameObject& shade)
          ui::Align::MiddleCenter, ui::theme::kTextFaint);
     Said(m, *page, "Controls_head_pad", "Геймпад", "Gamepad", {0, 1}, {980, -86}, {360, 36}, 28,
          ui::Align::MiddleCenter, ui::theme::kTextFaint);
-    m.keysHint = ui::CreateText(*page, "Controls_hint", "", {0.5f, 0}, {0, 116}, {1300, 40}, 28,
+    m.keysHint = ui::CreateText(*page, "Controls_hint", "", {0.5f, 0}, {0, 104}, {1300, 40}, 28,
                                 ui::Align::MiddleCenter, ui::theme::kTextDim);
     m.keysHint->raycastTarget = false;
     float y = -126;
@@ -162,7 +162,7 @@ void BuildControls(Pause_menu& m, GameObject& shade)
         row.title = ui::CreateText(*page, "Action_" + b.action, b.action, {0, 1}, {50, y}, {500, 40}, 28,
                                    ui::Align::MiddleLeft);
         row.title->raycastTarget = false;
-        ui::Button* keys = ui::CreateButton(*page, "Rebind_" + b.action, "", {0, 1}, {560, y}, {380, 40},
+        ui::Button* keys = ui::CreateButton(*page, "Rebind_" + b.action, "", {0, 1}, {560, y}, {380, 36},
                                             ui::theme::kPanelLight);
         keys->callOnClick(m, "Rebind", b.action);
         if (engine::Transform* text = keys->transform().find("Text"))
@@ -175,7 +175,7 @@ void BuildControls(Pause_menu& m, GameObject& shade)
                                   ui::Align::MiddleCenter, ui::theme::kTextDim);
         row.pads->raycastTarget = false;
         m.keyRows.push_back(row);
-        y -= 43;
+        y -= 40;
     }
     MenuButton(m, *page, "ResetControls", "Вернуть как было", "Reset to defaults", {0.5f, 0}, {-220, 24},
                {400, 76}, ui::theme::kPanelLight);

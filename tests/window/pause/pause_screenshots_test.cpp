@@ -61,6 +61,8 @@ TEST_F(PauseWindow, MenuSettingsAndControlsInBothLanguagesAndTheHudsKeyHints)
     ui::Input::injectKey(ui::Key::Q, true);
     frames(1);
     ui::Input::injectKey(ui::Key::Q, false);
+    for (int i = 0; i < 10; ++i)
+        engine::Application::Frame(0.25f); // past the opening fade from black
     shoot("pause_hud_key_hints", false);
 
     for (const int ru : {0, 1})
