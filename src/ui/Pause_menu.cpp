@@ -56,11 +56,6 @@ void Pause_menu::Awake()
     if (root) root->setActive(false);
 }
 
-void Pause_menu::OnDestroy()
-{
-    // the town unloads while paused (Main menu): the next scene starts running by itself
-}
-
 void Pause_menu::Update()
 {
     using ui::Input;

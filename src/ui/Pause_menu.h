@@ -66,7 +66,6 @@ public:
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
     void Pause();
     void Resume();
