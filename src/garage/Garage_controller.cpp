@@ -2,7 +2,7 @@
 // two upgrade purchases. The ladders and the refresh are in Garage_controller_ladders.cpp, the
 // menus and settings in Garage_controller_menus.cpp, the labels in Garage_controller_texts.cpp.
 #include "garage/Garage_controller.h"
-#include "ui/Game_settings.h"
+#include "state/Game_settings.h"
 
 #include "garage/SceneRefs.h"
 #include "garage/Upgrade_tuning.h"

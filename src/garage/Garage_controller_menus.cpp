@@ -9,7 +9,7 @@
 #include "platform/ui/Slider.h"
 #include "state/SavedKeys.h"
 #include "state/Shared.h"
-#include "ui/Game_settings.h"
+#include "state/Game_settings.h"
 
 using engine::PlayerPrefs;
 

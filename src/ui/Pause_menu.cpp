@@ -10,7 +10,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "ui/Game_settings.h"
+#include "state/Game_settings.h"
 #include "ui/Start_game.h"
 #include "ui/Town_map.h"
 

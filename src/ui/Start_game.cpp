@@ -4,7 +4,7 @@
 // current state. The buttons move between the states (main menu, warning, character choice,
 // name entry) and finally load the town.
 #include "ui/Start_game.h"
-#include "ui/Game_settings.h"
+#include "state/Game_settings.h"
 
 #include "ads/reclam_init_country_start.h"
 

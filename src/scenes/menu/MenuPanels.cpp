@@ -7,7 +7,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/ui/Factory.h"
 #include "scenes/wiring/PauseMenu.h"
-#include "ui/Game_settings.h"
+#include "state/Game_settings.h"
 #include "ui/Pause_menu.h"
 #include "ui/Start_game.h"
 

@@ -1,7 +1,7 @@
 #include "scenes/wiring/PauseMenu.h"
 
 #include "scenes/town/TownWiring.h"
-#include "ui/Game_settings.h"
+#include "state/Game_settings.h"
 #include "ui/Key_hint.h"
 #include "ui/Pause_menu.h"
 

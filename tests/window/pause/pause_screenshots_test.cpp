@@ -5,7 +5,7 @@
 #include "support/WiredTown.h"
 
 #include "state/SavedKeys.h"
-#include "ui/Game_settings.h"
+#include "state/Game_settings.h"
 #include "ui/Pause_menu.h"
 
 #include "platform/engine/GameObject.h"

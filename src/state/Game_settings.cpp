@@ -1,4 +1,4 @@
-#include "ui/Game_settings.h"
+#include "state/Game_settings.h"
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
