@@ -17,6 +17,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/town/TownData.h"
 #include "scenes/town/TownMap.h"
+#include "ui/Pause_menu.h"
 
 #include <cstdio>
 #include <iostream>
@@ -90,6 +91,11 @@ int main(int argc, char** argv)
             });
     audio::Audio::StartService();
     ui::StartService(); // touches, keys and pads, the canvases' events, and the HUD over the scene
+    // pads SDL does not know: the game's own mappings, then the player's, which win
+    ui::UiService::SetPadMappingFiles({town::ContentDir() + "/controls/gamecontrollerdb.txt",
+                                       engine::Application::dataDir() + "/gamecontrollerdb.txt"});
+    // a player's game pauses when its window goes to the background; scripted runs share a display
+    Pause_menu::pause_on_focus_loss = played;
 
     // --script: the scenario runner goes after the rooms and prints its results on stdout
     if (!flags.config.script.empty()) app::ScriptRunner::Install(flags.config.script, std::cout);

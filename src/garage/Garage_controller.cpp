@@ -2,6 +2,7 @@
 // two upgrade purchases. The ladders and the refresh are in Garage_controller_ladders.cpp, the
 // menus and settings in Garage_controller_menus.cpp, the labels in Garage_controller_texts.cpp.
 #include "garage/Garage_controller.h"
+#include "state/Game_settings.h"
 
 #include "garage/SceneRefs.h"
 #include "garage/Upgrade_tuning.h"
@@ -26,12 +27,6 @@ using garage::SetText;
 
 namespace
 {
-// Phones in these languages play in Russian on a first start.
-bool SpeaksRussianFirst(const std::string& code)
-{
-    return code == "ru" || code == "be" || code == "ro" || code == "uk";
-}
-
 void PaintOverlay(const engine::Ref<engine::GameObject>& overlay, float alpha)
 {
     if (!overlay) return;
@@ -42,13 +37,8 @@ void PaintOverlay(const engine::Ref<engine::GameObject>& overlay, float alpha)
 void Garage_controller::Awake()
 {
     // The language: saved, or from the phone's on a first start, saved at once.
-    if (PlayerPrefs::HasKey(keys::language))
-        language_nomber = PlayerPrefs::GetFloat(keys::language);
-    else
-    {
-        language_nomber = SpeaksRussianFirst(engine::Device::Language()) ? 1.0f : 0.0f;
-        PlayerPrefs::SetFloat(keys::language, language_nomber);
-    }
+    language_nomber = game_settings::Language();
+    if (!PlayerPrefs::HasKey(keys::language)) game_settings::SetLanguage(static_cast<int>(language_nomber));
     SetText(text_player_name, PlayerPrefs::GetString(keys::playername_save));
 
     moneys = state::CleanMoney(PlayerPrefs::GetInt(keys::moneys_save, 0));
@@ -58,9 +48,8 @@ void Garage_controller::Awake()
     // not clamped here: the refresh clamps them
     power_engine_lvl = PlayerPrefs::GetInt(keys::power_engine_lvl_save, 0);
     maxspeed_lvl = PlayerPrefs::GetInt(keys::maxspeed_lvl_save, 0);
-    game_quality = PlayerPrefs::HasKey(keys::GameQuality) ? PlayerPrefs::GetInt(keys::GameQuality) : 1;
-    sound_volume =
-        PlayerPrefs::HasKey(keys::GameSoundVolume) ? PlayerPrefs::GetFloat(keys::GameSoundVolume) : 0.7f;
+    game_quality = game_settings::Quality();
+    sound_volume = game_settings::Volume();
 
     RegisterRoutine("add_moneyH_1", &Garage_controller::add_moneyH_1);
     RegisterRoutine("add_moneyH_2", &Garage_controller::add_moneyH_2);

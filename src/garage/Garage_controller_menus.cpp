@@ -9,6 +9,7 @@
 #include "platform/ui/Slider.h"
 #include "state/SavedKeys.h"
 #include "state/Shared.h"
+#include "state/Game_settings.h"
 
 using engine::PlayerPrefs;
 
@@ -123,7 +124,7 @@ void Garage_controller::button_quality(int qual_int)
     if (qual_int == game_quality) return; // already chosen: not even the click
     PlayClick();
     game_quality = qual_int;
-    PlayerPrefs::SetInt(keys::GameQuality, game_quality);
+    game_settings::SetQuality(game_quality);
     if (Upgrade_tuning* t = tuning()) t->InsertAllParametrs();
     InsertAllText();
     shared::rotator_reclam::reclam_on_easy = true;
@@ -134,7 +135,7 @@ void Garage_controller::button_language(int lang_int)
     if (static_cast<float>(lang_int) == language_nomber) return;
     PlayClick();
     language_nomber = static_cast<float>(lang_int);
-    PlayerPrefs::SetFloat(keys::language, language_nomber);
+    game_settings::SetLanguage(lang_int);
     if (Upgrade_tuning* t = tuning()) t->InsertAllParametrs();
     InsertAllText();
     shared::rotator_reclam::reclam_on_easy = true;
@@ -146,7 +147,7 @@ void Garage_controller::ChangeVol()
     auto* slider = ui_settings_sound_slider->getComponent<ui::Slider>();
     if (!slider) return;
     sound_volume = slider->value();
-    PlayerPrefs::SetFloat(keys::GameSoundVolume, sound_volume);
+    game_settings::SetVolume(sound_volume);
 }
 
 void Garage_controller::button_privacy_policy()

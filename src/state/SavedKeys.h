@@ -14,6 +14,15 @@ inline constexpr const char* playername_save = "playername_save";   // string, a
 inline constexpr const char* language = "language";                 // float: 1 Russian, 0 English
 inline constexpr const char* GameQuality = "GameQuality";           // int: 1 high (default), 2 low
 inline constexpr const char* GameSoundVolume = "GameSoundVolume";   // float 0..1, default 0.7
+// the desktop's settings
+inline constexpr const char* desktop_fullscreen = "desktop_fullscreen"; // int: 1 full screen, 0 window
+inline constexpr const char* desktop_frame_cap = "desktop_frame_cap";   // int: 0 vsync, 30, 60, -1 none
+inline constexpr const char* ui_scale = "ui_scale";                     // float 0.75..1.5, default 1
+inline constexpr const char* look_sensitivity = "look_sensitivity";     // float 0.25..3, default 1
+inline constexpr const char* look_inverted = "look_inverted";           // int: 1 up looks down
+inline constexpr const char* effects_volume = "effects_volume";         // float 0..1, default 1
+inline constexpr const char* engine_volume = "engine_volume";           // float 0..1, default 1
+inline constexpr const char* controls_keys = "controls_keys";           // string: own keys by action
 
 // Wallet and upgrades
 inline constexpr const char* moneys_save = "moneys_save";                     // int; below 0 loads as 0

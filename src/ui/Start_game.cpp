@@ -4,6 +4,7 @@
 // current state. The buttons move between the states (main menu, warning, character choice,
 // name entry) and finally load the town.
 #include "ui/Start_game.h"
+#include "state/Game_settings.h"
 
 #include "ads/reclam_init_country_start.h"
 
@@ -41,12 +42,6 @@ constexpr float kArrive = 0.1f; // within this the camera is put on the point
 const engine::Color kErrorColour{1.0f, 0.43f, 0.43f, 1.0f};
 const engine::Color kPlateOff{0.33f, 0.35f, 0.38f, 1.0f}; // a button plate with nothing behind it
 constexpr float kLinkFailedSeconds = 3.0f;                // the could-not-open line stays this long
-
-// Phones in these languages play in Russian on a first start.
-bool SpeaksRussianFirst(const std::string& code)
-{
-    return code == "ru" || code == "be" || code == "ro" || code == "uk";
-}
 
 void SetText(const engine::Ref<ui::Text>& t, const std::string& s)
 {
@@ -99,18 +94,14 @@ void Start_game::Awake()
     Expose("ButtonNextAdvice", &Start_game::ButtonNextAdvice);
     Expose("ButtonOtherGames", &Start_game::ButtonOtherGames);
     Expose("InputError", &Start_game::InputError);
+    Expose("SetTexts", &Start_game::SetTexts);
 }
 
 void Start_game::Start()
 {
     // The language: saved, or from the phone's on a first start, saved at once.
-    if (PlayerPrefs::HasKey(keys::language))
-        language_nomber = PlayerPrefs::GetFloat(keys::language);
-    else
-    {
-        language_nomber = SpeaksRussianFirst(engine::Device::Language()) ? 1.0f : 0.0f;
-        PlayerPrefs::SetFloat(keys::language, language_nomber);
-    }
+    language_nomber = game_settings::Language();
+    if (!PlayerPrefs::HasKey(keys::language)) game_settings::SetLanguage(static_cast<int>(language_nomber));
 
     const auto& advices = Advices();
     if (!advices.empty())

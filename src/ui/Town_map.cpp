@@ -1,5 +1,7 @@
 #include "ui/Town_map.h"
 
+#include "platform/joystick/Bindings.h"
+
 #include "garage/Garage_controller.h"
 #include "state/SavedKeys.h"
 
@@ -84,7 +86,9 @@ void Town_map::Update()
 {
     if (ui::Input::textInputActive()) return;
     const bool toggle =
-        ui::Input::getKeyDown(ui::Key::M) || ui::Input::gamepadButtonDown(ui::PadButton::Back);
+        (joystick::Bindings::find("map")
+             ? joystick::Bindings::pressedThisFrame("map")
+             : ui::Input::getKeyDown(ui::Key::M) || ui::Input::gamepadButtonDown(ui::PadButton::Back));
     if (toggle)
         ToggleMap();
     else if (open_ && ui::Input::getKeyDown(ui::Key::Escape))

@@ -116,7 +116,7 @@ void AudioSource::startVoice(Voice& v, float offset, bool loop)
     refresh();
     if (!Dev().live()) return;
     if (!v.al) v.al = Dev().newVoice();
-    detail::VoiceParams p{gain_ * volume_ * v.scale, pitch_, {dir_[0], dir_[1], dir_[2]}, loop};
+    detail::VoiceParams p{gain_ * volume_ * groupGain() * v.scale, pitch_, {dir_[0], dir_[1], dir_[2]}, loop};
     Dev().start(v.al, *v.clip, offset, p);
 }
 
@@ -292,9 +292,24 @@ void AudioSource::refresh()
 
     if (!Dev().live()) return;
     if (playing_ && main_.al)
-        Dev().update(main_.al, {gain_ * volume_, pitch_, {dir_[0], dir_[1], dir_[2]}, loop_});
+        Dev().update(main_.al, {gain_ * volume_ * groupGain(), pitch_, {dir_[0], dir_[1], dir_[2]}, loop_});
     for (Voice& v : shots_)
-        if (v.al) Dev().update(v.al, {gain_ * volume_ * v.scale, pitch_, {dir_[0], dir_[1], dir_[2]}, false});
+        if (v.al)
+            Dev().update(
+                v.al, {gain_ * volume_ * groupGain() * v.scale, pitch_, {dir_[0], dir_[1], dir_[2]}, false});
+}
+
+namespace
+{
+float gGroupVolume[2] = {1.0f, 1.0f};
+}
+void AudioSource::setGroupVolume(SoundGroup g, float v)
+{
+    gGroupVolume[static_cast<int>(g)] = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+}
+float AudioSource::groupVolume(SoundGroup g)
+{
+    return gGroupVolume[static_cast<int>(g)];
 }
 
 void AudioSource::dropDeviceVoices()

@@ -25,6 +25,13 @@ struct RolloffKey
     float gain;     // 0..1
 };
 
+// Which of the player's volumes a sound follows.
+enum class SoundGroup
+{
+    Effects,
+    Engine
+};
+
 class AudioSource : public engine::Component
 {
 public:
@@ -47,6 +54,8 @@ public:
     void setMaxDistance(float d);
     Rolloff rolloffMode() const { return rolloff_; } // logarithmic
     void setRolloffMode(Rolloff r) { rolloff_ = r; }
+    SoundGroup group() const { return group_; } // Effects; the player's volume for the group applies
+    void setGroup(SoundGroup g) { group_ = g; }
     const std::vector<RolloffKey>& customRolloff() const { return customKeys_; }
     void setCustomRolloff(std::vector<RolloffKey> keys); // sorted by distance; empty keeps full gain
 
@@ -64,7 +73,9 @@ public:
 
     // What the listener hears, as worked out in the last frame (or at the last play)
     float rolloffGain(float distance) const;                              // the curve alone, 0..1
-    float effectiveGain() const { return gain_ * volume_ * masterGain_; } // the clip's voice, with master
+    float effectiveGain() const { return gain_ * volume_ * groupGain() * masterGain_; } // with master
+    static void setGroupVolume(SoundGroup g, float v); // 0..1, for every source of the group
+    static float groupVolume(SoundGroup g);
     float listenerDistance() const { return distance_; }
 
     // Lifecycle
@@ -82,6 +93,7 @@ private:
         float scale = 1.0f; // a one-shot's volume scale
         unsigned al = 0;    // the device's voice, 0 when silent
     };
+    float groupGain() const { return groupVolume(group_); }
     void refresh(); // listener geometry, gains and the device's view of each voice
     void advance(float dt);
     void startVoice(Voice& v, float offset, bool loop);
@@ -91,6 +103,7 @@ private:
 
     Clip clip_;
     float volume_ = 1.0f;
+    SoundGroup group_ = SoundGroup::Effects;
     float pitch_ = 1.0f;
     bool loop_ = false;
     bool playOnAwake_ = true;

@@ -52,10 +52,37 @@ void AudioSystem::lateFrame()
 {
     // Sounds keep real time: a paused game (time scale 0) still hears its menus.
     const float dt = engine::Time::unscaledDeltaTime();
+    for (auto& ref : heldByPause_)
+        if (AudioSource* s = ref.get()) s->unPause();
+    heldByPause_.clear();
+    pauseSeen_ = false;
     const std::vector<AudioSource*> list = sources_;
     for (AudioSource* s : list)
     {
         if (!s->isActiveAndEnabled()) continue;
+        s->advance(dt);
+        s->refresh();
+    }
+}
+
+void AudioSystem::pausedFrame()
+{
+    // Every sound playing when the game pauses stops where it is and goes on from there on
+    // resuming; a sound started while paused (a menu's click) plays out in real time.
+    const bool first = !pauseSeen_;
+    pauseSeen_ = true;
+    const float dt = engine::Time::unscaledDeltaTime();
+    const std::vector<AudioSource*> list = sources_;
+    for (AudioSource* s : list)
+    {
+        if (!s->isActiveAndEnabled()) continue;
+        if (first && s->isPlaying())
+        {
+            s->pause();
+            heldByPause_.emplace_back(s);
+            continue;
+        }
+        if (s->isPaused()) continue;
         s->advance(dt);
         s->refresh();
     }

@@ -19,6 +19,7 @@ public:
     explicit AudioSystem(engine::Scene&) {}
     int order() const override { return 100; } // after the other systems: cameras have moved
     void lateFrame() override;
+    void pausedFrame() override; // a paused game's sounds hold their places
 
     AudioListener* activeListener() const; // null: heard from the origin
     engine::Vector3 listenerPosition() const;
@@ -35,6 +36,8 @@ public:
 private:
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
+    std::vector<engine::Ref<AudioSource>> heldByPause_; // paused with the game, resumed with it
+    bool pauseSeen_ = false;
 };
 
 } // namespace audio

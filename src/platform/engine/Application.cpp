@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <thread>
 #include <unistd.h>
 
 namespace engine
@@ -32,6 +33,7 @@ struct AppState
     bool quitSent = false;
     bool failed = false; // Fail: the run cannot go on
     int exitStatus = 0;
+    int frameCap = 0;
     std::vector<std::shared_ptr<AppService>> services;
 };
 
@@ -102,6 +104,7 @@ void Application::Start(const AppConfig& config)
     s.accumulator = 0.0;
     s.pendingScene = -1;
     FrameProfile::Reset();
+    s.frameCap = 0;
     SharedValues::ResetAll();
     Time::ResetAll();
     Random::Seed(config.seedGiven
@@ -167,6 +170,7 @@ void Application::LoadSceneNow(int buildIndex)
         Debug::LogError("no scene with build index " + std::to_string(buildIndex));
         if (s.scene) return;
     }
+    if (Time::paused()) SetPaused(false); // a new scene starts running
     s.scene.reset(); // the old scene's components hear OnDestroy first
     s.scene = std::make_unique<Scene>(buildIndex);
     s.accumulator = 0.0;
@@ -196,6 +200,41 @@ void Application::LoadSceneNow(int buildIndex)
         s.services[i]->sceneLoaded(*s.scene);
 }
 
+namespace
+{
+// One frame of a running game: the fixed physics steps, then the frame's own updates.
+void RunGameFrame(Scene& scene)
+{
+    AppState& s = State();
+    // Fixed physics steps, each followed by its trigger and contact callbacks.
+    const float step = Time::fixedDeltaTime();
+    s.accumulator += Time::deltaTime();
+    int steps = 0;
+    while (s.accumulator + 1e-7 >= step && steps < kMaxStepsPerFrame)
+    {
+        Time::EnterFixedStep();
+        scene.runFixedUpdate();
+        {
+            ScopedPhase physics(FramePhase::Physics);
+            scene.runFixedSystems(step);
+        }
+        Time::LeaveFixedStep();
+        s.accumulator -= step;
+        ++steps;
+    }
+    if (steps == kMaxStepsPerFrame && s.accumulator > step)
+        s.accumulator = 0.0; // too far behind: drop the backlog rather than spiral
+    Time::SetInterpolation(static_cast<float>(s.accumulator / step));
+
+    scene.runStarts();
+    scene.runUpdate();
+    scene.runRoutinesAndInvokes();
+    scene.runAnimate(Time::deltaTime()); // animators, root motion and OnAnimatorMove
+    scene.runLateUpdate();
+    scene.runDestruction();
+}
+} // namespace
+
 void Application::Frame(float dt)
 {
     AppState& s = State();
@@ -211,33 +250,14 @@ void Application::Frame(float dt)
     {
         ScopedPhase game(FramePhase::Game);
         scene->runStarts();
-
-        // Fixed physics steps, each followed by its trigger and contact callbacks.
-        const float step = Time::fixedDeltaTime();
-        s.accumulator += Time::deltaTime();
-        int steps = 0;
-        while (s.accumulator + 1e-7 >= step && steps < kMaxStepsPerFrame)
+        if (Time::paused())
         {
-            Time::EnterFixedStep();
-            scene->runFixedUpdate();
-            {
-                ScopedPhase physics(FramePhase::Physics);
-                scene->runFixedSystems(step);
-            }
-            Time::LeaveFixedStep();
-            s.accumulator -= step;
-            ++steps;
+            scene->runPausedUpdate();
+            scene->runPausedLateFrame();
+            scene->runDestruction();
         }
-        if (steps == kMaxStepsPerFrame && s.accumulator > step)
-            s.accumulator = 0.0; // too far behind: drop the backlog rather than spiral
-        Time::SetInterpolation(static_cast<float>(s.accumulator / step));
-
-        scene->runStarts();
-        scene->runUpdate();
-        scene->runRoutinesAndInvokes();
-        scene->runAnimate(Time::deltaTime()); // animators, root motion and OnAnimatorMove
-        scene->runLateUpdate();
-        scene->runDestruction();
+        else
+            RunGameFrame(*scene);
     }
     if (s.pendingScene >= 0)
     {
@@ -253,6 +273,27 @@ void Application::Frame(float dt)
             s.services[i]->afterFrame(*s.scene);
     PrefStore::Global().service(); // changes held while the store could not be written
     if (signalled) s.quit = true;
+}
+
+void Application::SetPaused(bool on)
+{
+    AppState& s = State();
+    if (Time::paused() == on) return;
+    Time::SetPaused(on);
+    for (size_t i = 0; i < s.services.size(); ++i)
+        s.services[i]->pauseChanged(on);
+}
+bool Application::paused()
+{
+    return Time::paused();
+}
+void Application::SetFrameCap(int framesPerSecond)
+{
+    State().frameCap = std::max(0, framesPerSecond);
+}
+int Application::frameCap()
+{
+    return State().frameCap;
 }
 
 void Application::Quit()
@@ -299,6 +340,13 @@ int Application::Run()
         }
         Frame(dt);
         ++frames;
+        if (!s.config.headless && s.frameCap > 0)
+        {
+            // the rest of this frame's share of the second is slept away
+            const auto due = last + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(1.0 / s.frameCap));
+            if (Clock::now() < due) std::this_thread::sleep_until(due);
+        }
         if (s.config.frames >= 0 && frames >= s.config.frames) break;
         if (s.config.seconds >= 0.0 && Time::timeAsDouble() + 1e-9 >= s.config.seconds) break;
     }

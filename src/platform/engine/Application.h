@@ -51,6 +51,7 @@ public:
     virtual void sceneLoaded(Scene&) {}                   // a scene has just been built and woken
     virtual void shutdown() {}                            // before the scene is torn down
     virtual void runFailed(const std::string& message) {} // the run cannot go on (bad content)
+    virtual void pauseChanged(bool /*paused*/) {}         // the game was paused or resumed
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
@@ -72,6 +73,16 @@ public:
     // The run cannot go on (a content file that cannot be used): logged, told to every service
     // (the scenario runner prints it), and the game quits through its quit handling.
     static void Fail(const std::string& message, int status = 1);
+
+    // A paused game stands still: no physics steps, no Update or LateUpdate (but for components
+    // that ask to run while paused, such as the pause menu), no routines, delayed calls or
+    // animators, and game time does not pass. Input, the interface and drawing go on. Loading a
+    // scene ends the pause.
+    static void SetPaused(bool on);
+    static bool paused();
+    // Paces windowed frames: 0 draws as fast as the window allows.
+    static void SetFrameCap(int framesPerSecond);
+    static int frameCap();
 
     static const AppConfig& config();
     static const std::string& dataDir();

@@ -133,6 +133,9 @@ public:
             p |= kLateUpdatePhase;
         return p;
     }
+    // Update and LateUpdate also run while the game is paused (menus over a paused game).
+    bool updatesWhilePaused() const { return updatesWhilePaused_; }
+    void setUpdatesWhilePaused(bool on) { updatesWhilePaused_ = on; }
 
 protected:
     Component() = default;
@@ -158,6 +161,7 @@ private:
     uint8_t phases_ = kAllPhases;
     uint32_t slot_ = 0;          // place in the scene's list of components
     uint32_t phaseSlot_[3] = {}; // place in each phase's list it is in
+    bool updatesWhilePaused_ = false;
     std::map<std::string, std::function<Routine()>, std::less<>> routines_;
     std::map<std::string, std::function<bool(std::string_view)>, std::less<>> operations_;
     std::set<std::string, std::less<>> reportedMissing_; // unknown operations already logged

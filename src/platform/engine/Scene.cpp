@@ -402,6 +402,28 @@ void Scene::runLateUpdate()
         systemOrder_[i]->lateFrame();
 }
 
+void Scene::runPausedUpdate()
+{
+    forEachLive(
+        1,
+        [](Component* c)
+        {
+            if (c->updatesWhilePaused_) c->Update();
+        });
+}
+
+void Scene::runPausedLateFrame()
+{
+    forEachLive(
+        2,
+        [](Component* c)
+        {
+            if (c->updatesWhilePaused_) c->LateUpdate();
+        });
+    for (size_t i = 0; i < systemOrder_.size(); ++i)
+        systemOrder_[i]->pausedFrame();
+}
+
 void Scene::destroyComponentNow(Component* c)
 {
     if (c->destroying_) return;

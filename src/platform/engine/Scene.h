@@ -24,6 +24,7 @@ public:
     virtual void fixedStep(float /*dt*/) {} // after the components' FixedUpdate
     virtual void animate(float /*dt*/) {}   // after Update and the routines
     virtual void lateFrame() {}             // after LateUpdate, before destruction
+    virtual void pausedFrame() {}           // each frame of a paused game, in place of the others
 };
 
 // Builds an object tree and returns its root; Instantiate places and wakes it.
@@ -96,6 +97,10 @@ public:
     void runLateUpdate();
     void runDestruction();
     void sendApplicationQuit();
+    // A paused game's frame: Update and LateUpdate of the components that run while paused,
+    // then each system's pausedFrame.
+    void runPausedUpdate();
+    void runPausedLateFrame();
 
     // Each component in wake order; null slots are destroyed ones waiting for compaction.
     const std::vector<Component*>& components() const { return components_; }

@@ -14,6 +14,7 @@ struct Clock
     float scale = 1.0f;
     bool inFixedStep = false;
     float alpha = 0.0f;
+    bool paused = false;
 };
 Clock clock_;
 constexpr float kFixedStep = 0.02f;
@@ -21,6 +22,7 @@ constexpr float kFixedStep = 0.02f;
 
 float Time::deltaTime()
 {
+    if (clock_.paused) return 0.0f;
     return clock_.inFixedStep ? kFixedStep * clock_.scale : clock_.delta;
 }
 float Time::unscaledDeltaTime()
@@ -64,7 +66,7 @@ void Time::BeginFrame(float unscaledDt)
 {
     ++clock_.frames;
     clock_.unscaledDelta = unscaledDt;
-    clock_.delta = unscaledDt * clock_.scale;
+    clock_.delta = clock_.paused ? 0.0f : unscaledDt * clock_.scale;
     clock_.time += clock_.delta;
     clock_.unscaledTime += unscaledDt;
 }
@@ -79,6 +81,14 @@ void Time::LeaveFixedStep()
 void Time::SetInterpolation(float alpha)
 {
     clock_.alpha = alpha;
+}
+bool Time::paused()
+{
+    return clock_.paused;
+}
+void Time::SetPaused(bool on)
+{
+    clock_.paused = on;
 }
 void Time::ResetAll()
 {

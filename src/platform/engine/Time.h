@@ -17,12 +17,14 @@ public:
     static float timeScale();         // 1 is normal speed, 0 pauses game time
     static void setTimeScale(float s);
     static float interpolation(); // 0..1 between the last two physics steps, for rendering
+    static bool paused();         // the game stands still: game time does not pass, real time does
 
     // Written by the frame only.
     static void BeginFrame(float unscaledDt);
     static void EnterFixedStep();
     static void LeaveFixedStep();
     static void SetInterpolation(float alpha);
+    static void SetPaused(bool on); // written by the application's pause
     static void ResetAll();
 };
 

@@ -1,5 +1,6 @@
 #include "platform/joystick/Controls.h"
 
+#include "platform/joystick/Bindings.h"
 #include "platform/joystick/Joystick.h"
 
 #include "platform/engine/GameObject.h"
@@ -20,6 +21,7 @@ int gNextKeyPointer = kKeyPointerBase;
 
 bool KeyBinding::held() const
 {
+    if (!action.empty() && Bindings::find(action)) return Bindings::held(action);
     using ui::Input;
     for (ui::Key k : keys)
         if (Input::isKeyDown(k)) return true;
@@ -164,6 +166,11 @@ Pedal* CreatePedal(engine::GameObject& parent, const std::string& name, ui::Icon
     auto* pedal = b->gameObject().addComponent<Pedal>();
     pedal->value = value;
     return pedal;
+}
+
+void SetAction(engine::Component& onButton, std::string action)
+{
+    if (auto* k = onButton.gameObject().getComponent<KeyBinding>()) k->action = std::move(action);
 }
 
 } // namespace joystick

@@ -25,6 +25,8 @@ class Joystick;
 class KeyBinding : public engine::Component
 {
 public:
+    std::string
+        action; // the player's keys for this action (Bindings); when the game has no such action, those below
     std::vector<ui::Key> keys;
     std::vector<ui::PadButton> padButtons;
     std::vector<ui::PadAxis> padTriggers; // a trigger pulled past half presses too
@@ -70,5 +72,8 @@ ui::Button* CreateControlButton(engine::GameObject& parent, const std::string& n
 Pedal* CreatePedal(engine::GameObject& parent, const std::string& name, ui::Icon icon, ui::Vector2 anchor,
                    ui::Vector2 position, ui::Vector2 size, float value, std::vector<ui::Key> keys,
                    std::vector<ui::PadButton> pads = {}, std::vector<ui::PadAxis> triggers = {});
+
+// The button's keys become the player's keys for that action (the KeyBinding on its object).
+void SetAction(engine::Component& onButton, std::string action);
 
 } // namespace joystick

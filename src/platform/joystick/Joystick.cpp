@@ -1,5 +1,7 @@
 #include "platform/joystick/Joystick.h"
 
+#include "platform/joystick/Bindings.h"
+
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Shared.h"
@@ -54,10 +56,13 @@ Vector2 Joystick::KeyAxes()
     using ui::Input;
     using ui::Key;
     Vector2 v{0.0f};
-    if (Input::isKeyDown(Key::D) || Input::isKeyDown(Key::Right)) v.x += 1.0f;
-    if (Input::isKeyDown(Key::A) || Input::isKeyDown(Key::Left)) v.x -= 1.0f;
-    if (Input::isKeyDown(Key::W) || Input::isKeyDown(Key::Up)) v.y += 1.0f;
-    if (Input::isKeyDown(Key::S) || Input::isKeyDown(Key::Down)) v.y -= 1.0f;
+    // the player's walking keys, or the arrows and WASD where the game has not given them
+    auto walk = [](const char* action, Key a, Key b)
+    { return Bindings::find(action) ? Bindings::held(action) : Input::isKeyDown(a) || Input::isKeyDown(b); };
+    if (walk("move_right", Key::D, Key::Right)) v.x += 1.0f;
+    if (walk("move_left", Key::A, Key::Left)) v.x -= 1.0f;
+    if (walk("move_forward", Key::W, Key::Up)) v.y += 1.0f;
+    if (walk("move_back", Key::S, Key::Down)) v.y -= 1.0f;
     if (Input::gamepadCount() > 0)
     {
         v.x += Dead(Input::gamepadAxis(ui::PadAxis::LeftX), 0.15f);

@@ -114,6 +114,7 @@ void CarController::Start()
         rb->setCenterOfMass({mid.x / 4.0f, axle / 4.0f - centerOfMassDrop, mid.z / 4.0f});
     }
     if (!engineSound) engineSound = gameObject().getComponent<audio::AudioSource>();
+    if (engineSound) engineSound->setGroup(audio::SoundGroup::Engine);
     if (!engineSound && engineSoundOn)
     {
         engine::GameObject* o = scene().createObject("EngineSound", &transform());
@@ -124,6 +125,7 @@ void CarController::Start()
         s->setMinDistance(4.0f);
         s->setMaxDistance(120.0f);
         s->setVolume(0.4f);
+        s->setGroup(audio::SoundGroup::Engine);
         s->play();
         engineSound = s;
     }

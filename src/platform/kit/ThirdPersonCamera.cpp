@@ -13,6 +13,9 @@
 namespace kit
 {
 
+float ThirdPersonCamera::lookSensitivity = 1.0f;
+bool ThirdPersonCamera::lookInverted = false;
+
 void ThirdPersonCamera::setTarget(engine::GameObject* t)
 {
     if (t != target_.get()) snap_ = true;
@@ -38,7 +41,8 @@ void ThirdPersonCamera::OnEnable()
 void ThirdPersonCamera::readDrag(float dt)
 {
     using ui::Input;
-    const float perPixel = dragDegreesPerScreen / std::max(1, ui::Screen::width());
+    const float perPixel = dragDegreesPerScreen * lookSensitivity / std::max(1, ui::Screen::width());
+    const float up = lookInverted ? -1.0f : 1.0f;
     const ui::Touch* finger = Input::findTouch(dragFinger_);
     if (!finger || finger->overUI || finger->phase == ui::TouchPhase::Ended ||
         finger->phase == ui::TouchPhase::Canceled)
@@ -57,14 +61,14 @@ void ThirdPersonCamera::readDrag(float dt)
     if (finger && finger->phase == ui::TouchPhase::Moved)
     {
         horizontalAngle += finger->deltaPosition.x * perPixel;
-        verticalAngle -= finger->deltaPosition.y * perPixel;
+        verticalAngle -= finger->deltaPosition.y * perPixel * up;
     }
     if (Input::gamepadCount() > 0)
     {
         const float x = Input::gamepadAxis(ui::PadAxis::RightX);
         const float y = Input::gamepadAxis(ui::PadAxis::RightY);
-        if (std::fabs(x) > 0.15f) horizontalAngle += x * padDegreesPerSecond * dt;
-        if (std::fabs(y) > 0.15f) verticalAngle += y * padDegreesPerSecond * 0.6f * dt;
+        if (std::fabs(x) > 0.15f) horizontalAngle += x * padDegreesPerSecond * lookSensitivity * dt;
+        if (std::fabs(y) > 0.15f) verticalAngle += y * padDegreesPerSecond * lookSensitivity * 0.6f * up * dt;
     }
     horizontalAngle = engine::Repeat(horizontalAngle, 360.0f);
     verticalAngle = std::clamp(verticalAngle, minVertical, maxVertical);

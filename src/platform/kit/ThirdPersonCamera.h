@@ -23,6 +23,9 @@ public:
     float maxVertical = 75.0f;
     float dragDegreesPerScreen = 240.0f; // a drag across the whole screen width turns this much
     float padDegreesPerSecond = 140.0f;
+    // The player's look settings, for every camera: a multiplier on the turn, and up for down.
+    static float lookSensitivity; // 1
+    static bool lookInverted;     // false
     float followRate = 14.0f; // how closely the pivot follows the target (1/s)
     float wallMargin = 0.25f; // radius of the camera's probe
     uint32_t obstacleMask = 0xffffffffu & ~(1u << 2);

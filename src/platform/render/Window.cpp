@@ -156,6 +156,12 @@ float Window::pixelDensity() const
     return width_ > 0 ? static_cast<float>(drawableWidth_) / width_ : 1.0f;
 }
 
+void Window::setVsync(bool on)
+{
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on)
+        engine::Debug::LogWarning(std::string("window: no vertical sync: ") + SDL_GetError());
+}
+
 void Window::setFullscreen(bool on)
 {
     if (!window_ || on == fullscreen_) return;

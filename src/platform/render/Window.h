@@ -36,6 +36,7 @@ public:
     float pixelDensity() const; // drawable pixels per point
     bool fullscreen() const { return fullscreen_; }
     void setFullscreen(bool on);
+    void setVsync(bool on); // frames wait for the screen's refresh, or are shown at once
     void setTitle(const char* title);
     SDL_Window* sdlWindow() const { return window_; }
     SDL_GLContext glContext() const { return context_; }

@@ -33,7 +33,35 @@ Canvas::~Canvas()
     std::erase(Registry(), this);
 }
 
+namespace
+{
+float gPlayerScale = 1.0f;
+}
+
+void CanvasScaler::SetPlayerScale(float s)
+{
+    gPlayerScale = std::isfinite(s) ? std::clamp(s, kMinPlayerScale, kMaxPlayerScale) : 1.0f;
+}
+float CanvasScaler::playerScale()
+{
+    return gPlayerScale;
+}
+
 float CanvasScaler::scaleFor(Vector2 screen) const
+{
+    const float s = baseScaleFor(screen) * (followsPlayerScale ? gPlayerScale : 1.0f);
+    // a larger interface size never pushes an expanding layout off the screen
+    return mode == Mode::Expand ? std::min(s, roomScaleFor(screen)) : s;
+}
+
+float CanvasScaler::roomScaleFor(Vector2 screen) const
+{
+    const Vector2 room = minCanvasSize.x > 0.0f && minCanvasSize.y > 0.0f ? minCanvasSize : referenceResolution;
+    if (room.x <= 0.0f || room.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return 1.0f;
+    return std::min(screen.x / room.x, screen.y / room.y);
+}
+
+float CanvasScaler::baseScaleFor(Vector2 screen) const
 {
     if (mode == Mode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f ||
@@ -43,10 +71,7 @@ float CanvasScaler::scaleFor(Vector2 screen) const
     if (mode == Mode::Expand)
     {
         const float fit = std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
-        const Vector2 room =
-            minCanvasSize.x > 0.0f && minCanvasSize.y > 0.0f ? minCanvasSize : referenceResolution;
-        const float roomFit = std::min(screen.x / room.x, screen.y / room.y);
-        return std::min(fit, roomFit);
+        return std::min(fit, roomScaleFor(screen));
     }
     const float logW = std::log2(screen.x / referenceResolution.x);
     const float logH = std::log2(screen.y / referenceResolution.y);

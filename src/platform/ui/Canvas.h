@@ -35,11 +35,24 @@ public:
     float matchWidthOrHeight = 0.5f; // 0 follows the width, 1 the height, between blends (log scale)
     float scaleFactor = 1.0f;        // for ConstantPixelSize
     // In Expand, the canvas never gets smaller than this (in canvas units) whatever enlarges the
-    // scale: a layout made for this room stays whole. 0 on either side: the reference resolution.
+    // scale, the player's interface size included: a layout made for this room stays whole.
+    // 0 on either side: the reference resolution.
     Vector2 minCanvasSize{0.0f, 0.0f};
+    bool followsPlayerScale = true; // false: laid out at its own size whatever the player's setting
 
-    // Pixels per canvas unit on that screen: the one place the factor is settled for a canvas.
+    // Pixels per canvas unit on that screen, times the player's scale: the one place the factor
+    // is settled for a canvas.
     float scaleFor(Vector2 screen) const;
+
+    // The player's interface size, a multiplier on every scaler's factor (1: as laid out).
+    static constexpr float kMinPlayerScale = 0.75f;
+    static constexpr float kMaxPlayerScale = 1.5f;
+    static void SetPlayerScale(float s); // clamped to the range above
+    static float playerScale();
+
+private:
+    float baseScaleFor(Vector2 screen) const;
+    float roomScaleFor(Vector2 screen) const; // the largest factor that keeps minCanvasSize whole
 };
 
 class Canvas : public engine::Component

@@ -21,7 +21,8 @@ struct RawEvent
         Text,
         Axis,
         Button,
-        Connect
+        Connect,
+        FocusLost
     } kind = Touch;
     long long raw = 0; // finger; key; pad
     int code = 0;      // touch phase; axis; button; key repeat
@@ -56,6 +57,9 @@ struct State
     std::vector<Input::Edit> edits;
     std::array<Pad, kPads> pads;
     bool textInput = false;
+    InputDevice lastDevice = InputDevice::Touch;
+    bool focusLost = false;
+    int firstKeyDown = 0;
 };
 
 State& S()
@@ -268,6 +272,8 @@ void Input::BeginFrame()
     }
     s.down.fill(false);
     s.up.fill(false);
+    s.focusLost = false;
+    s.firstKeyDown = 0;
     s.text.clear();
     for (Pad& p : s.pads)
         p.pressed.fill(false);
@@ -284,6 +290,8 @@ void Input::BeginFrame()
                 waiting.insert(e.raw);
                 later.push_back(std::move(e));
             }
+            else if (e.code == static_cast<int>(TouchPhase::Began))
+                s.lastDevice = InputDevice::Touch;
             break;
         case RawEvent::Key:
         {
@@ -292,7 +300,12 @@ void Input::BeginFrame()
             if (e.down && e.code == 0 && (k == static_cast<int>(Key::Return) || k == 88 /* keypad Enter */))
                 s.edits.push_back({Edit::Enter, {}});
             if (e.code == 1) break; // auto-repeat edits text but is not a new press
-            if (e.down && !s.held[k]) s.down[k] = true;
+            if (e.down && !s.held[k])
+            {
+                s.down[k] = true;
+                s.lastDevice = InputDevice::Keyboard;
+                if (s.firstKeyDown == 0) s.firstKeyDown = k;
+            }
             if (!e.down && s.held[k]) s.up[k] = true;
             s.held[k] = e.down;
             break;
@@ -306,16 +319,24 @@ void Input::BeginFrame()
             Pad& p = s.pads[static_cast<size_t>(e.raw)];
             const bool trigger = e.code >= static_cast<int>(PadAxis::LeftTrigger);
             p.axes[static_cast<size_t>(e.code)] = std::clamp(e.value, trigger ? 0.0f : -1.0f, 1.0f);
+            if (std::fabs(e.value) > 0.5f) s.lastDevice = InputDevice::Pad; // not a resting stick's drift
             break;
         }
         case RawEvent::Button:
         {
             Pad& p = s.pads[static_cast<size_t>(e.raw)];
             const auto b = static_cast<size_t>(e.code);
-            if (e.down && !p.held[b]) p.pressed[b] = true;
+            if (e.down && !p.held[b])
+            {
+                p.pressed[b] = true;
+                s.lastDevice = InputDevice::Pad;
+            }
             p.held[b] = e.down;
             break;
         }
+        case RawEvent::FocusLost:
+            s.focusLost = true;
+            break;
         case RawEvent::Connect:
         {
             Pad& p = s.pads[static_cast<size_t>(e.raw)];
@@ -330,6 +351,25 @@ void Input::BeginFrame()
     s.touches.clear();
     for (const Finger& f : s.fingers)
         s.touches.push_back(f.touch);
+}
+
+InputDevice Input::lastDevice()
+{
+    return S().lastDevice;
+}
+bool Input::focusLost()
+{
+    return S().focusLost;
+}
+Key Input::lastKeyPressed()
+{
+    return static_cast<Key>(S().firstKeyDown);
+}
+void Input::injectFocusLost()
+{
+    RawEvent e;
+    e.kind = RawEvent::FocusLost;
+    S().queue.push_back(std::move(e));
 }
 
 void Input::SetOverUI(int fingerId, bool over)

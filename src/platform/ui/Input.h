@@ -132,6 +132,14 @@ enum class PadAxis
     Count
 };
 
+// Where the player's last input came from: hints on the controls follow it.
+enum class InputDevice
+{
+    Touch, // fingers and the mouse
+    Keyboard,
+    Pad
+};
+
 class Input
 {
 public:
@@ -156,6 +164,10 @@ public:
 
     static bool textInputActive(); // a focused field wants text (the on-screen keyboard)
 
+    static InputDevice lastDevice(); // the device of the last press or touch (touch at the start)
+    static bool focusLost();         // the window lost the keyboard focus this frame
+    static Key lastKeyPressed();     // the first key that went down this frame (Key(0): none)
+
     // Injection, for scripts, tests and the window's event pump. A raw finger id is any number
     // (SDL's finger ids, or kMouseFinger); touches get small ids from 0 in the order they begin.
     static void injectTouch(long long rawId, TouchPhase phase, engine::Vector2 screenPosition);
@@ -164,6 +176,7 @@ public:
     static void injectGamepadAxis(int pad, PadAxis axis, float value);
     static void injectGamepadButton(int pad, PadButton b, bool down);
     static void setGamepadConnected(int pad, bool connected);
+    static void injectFocusLost(); // the window went to the background
 
     // Written by the interface service only.
     static void BeginFrame(); // applies the queued events to this frame

@@ -70,6 +70,39 @@ UiService::~UiService()
 #endif
 }
 
+namespace
+{
+std::vector<std::string>& PadMappingFiles()
+{
+    static std::vector<std::string> files;
+    return files;
+}
+} // namespace
+
+void UiService::SetPadMappingFiles(std::vector<std::string> files)
+{
+    PadMappingFiles() = std::move(files);
+}
+
+int UiService::LoadPadMappings()
+{
+    int total = 0;
+    for (const std::string& path : PadMappingFiles())
+    {
+        SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+        if (!file) continue; // no such file: the player has mapped no pads of their own
+        const int n = SDL_GameControllerAddMappingsFromRW(file, 1);
+        if (n < 0)
+            engine::Debug::LogWarning("ui: pad mappings in " + path + " cannot be read: " + SDL_GetError());
+        else
+        {
+            engine::Debug::Log("ui: " + std::to_string(n) + " pad mappings from " + path);
+            total += n;
+        }
+    }
+    return total;
+}
+
 std::shared_ptr<UiService> StartService()
 {
     auto s = std::make_shared<UiService>();
@@ -121,6 +154,8 @@ void UiService::beginFrame()
             });
         if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
             engine::Debug::LogWarning(std::string("ui: no game controllers: ") + SDL_GetError());
+        else
+            LoadPadMappings();
         SDL_StopTextInput(); // desktop SDL starts with text input on; phones would show the keyboard
         m.textInput = false;
         m.overlay = render::Renderer::addOverlay(
@@ -267,6 +302,7 @@ void UiService::handleEvent(const SDL_Event& e)
                                                static_cast<float>(e.motion.y)));
         break;
     case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::injectFocusLost();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m.mouseDown)
         {
             // the button may come up in another window: let go now rather than hold a pedal forever

@@ -28,6 +28,11 @@ public:
 
     void handleEvent(const SDL_Event& e); // an SDL event, turned into touches, keys and pads
 
+    // Files of game-controller mappings in SDL's format, read in order when pads are first
+    // looked for (a later file's line for a pad replaces an earlier one); missing files are skipped.
+    static void SetPadMappingFiles(std::vector<std::string> files);
+    static int LoadPadMappings(); // reads them now; returns the number of mappings taken
+
     struct Impl;
 
 private:

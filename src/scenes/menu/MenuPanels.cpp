@@ -6,6 +6,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Factory.h"
+#include "scenes/wiring/PauseMenu.h"
+#include "state/Game_settings.h"
+#include "ui/Pause_menu.h"
 #include "ui/Start_game.h"
 
 namespace menu
@@ -171,6 +174,14 @@ void BuildPanels(engine::Scene& s, Start_game& m)
     m.UI_warning_save_start->setActive(false);
     m.UI_choose_character->setActive(false);
     m.UI_choose_character_name->setActive(false);
+
+    // the gear beside the panels opens the game's settings over the menu
+    GameObject* settingsCanvas = ui::CreateCanvas(s, "Settings_UI", 50);
+    Pause_menu* settings = wiring::BuildPauseMenu(*settingsCanvas, false);
+    game_settings::Apply();
+    ui::Button* gear =
+        ui::CreateIconButton(*canvas, "OpenSettingsAlone", ui::Icon::Gear, {1, 1}, {-40, -40}, 110);
+    gear->callOnClick(*settings, "OpenSettingsAlone");
 }
 
 } // namespace menu

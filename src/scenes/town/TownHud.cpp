@@ -97,7 +97,9 @@ HudSlots BuildHud(engine::Scene& scene)
         &ui::CreatePanel(*counters, "Counter_packs", {1, 1}, {0, -140}, {300, 56}, ui::theme::kPanel, 28)
              ->gameObject();
     // pause: beside the minimap, clear of the garage button's label and the in-car buttons on the right
-    ui::CreateIconButton(*canvas, "Button_pause", ui::Icon::Pause, {0, 1}, {392, -44}, 100);
+    slots.pauseButton =
+        &ui::CreateIconButton(*canvas, "Button_pause", ui::Icon::Pause, {0, 1}, {392, -44}, 100)
+             ->gameObject();
 
     // the prompt window (top-centre, between the minimap and the counters, clear of the thumbs);
     // the mission display's layer, which holds the mission panel (left, under the minimap) and the
@@ -145,6 +147,8 @@ HudSlots BuildHud(engine::Scene& scene)
     engine::GameObject* cutscene = ui::CreateCanvas(scene, "Cutscene_UI", 5, 0.5f);
     ui::KeepWholeLayout(*cutscene);
     slots.cutsceneCanvas = cutscene;
+    // the pause menu's canvas lies over every other, the garage's screens too
+    slots.pauseCanvas = ui::CreateCanvas(scene, "Pause_UI", 50, 0.5f);
     // the death panel waits hidden: a dark band across the middle behind the words "Без сознания" /
     // "Wasted", which the garage sets in the game's language. It lies on the cutscenes' canvas, under
     // their subtitles and fade, because the death scene that follows it switches the HUD canvas off

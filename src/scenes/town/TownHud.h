@@ -61,6 +61,8 @@ struct HudSlots
     engine::GameObject* monologPanel = nullptr;   // "MonologPanel", bottom-centre: the subtitles
     engine::GameObject* skipHint = nullptr;       // "Skip_hint", bottom-right: "hold to skip"
     engine::GameObject* blackoutImage = nullptr;  // "blackout_image", the whole screen, on top
+    engine::GameObject* pauseButton = nullptr;    // "Button_pause", top-left beside the minimap
+    engine::GameObject* pauseCanvas = nullptr;    // "Pause_UI", over everything: the pause menu
 };
 
 HudSlots BuildHud(engine::Scene& scene);

@@ -15,6 +15,7 @@
 #include "scenes/wiring/Minimap.h"
 #include "scenes/wiring/MissionDisplay.h"
 #include "scenes/wiring/Missions.h"
+#include "scenes/wiring/PauseMenu.h"
 #include "scenes/wiring/Pedestrians.h"
 #include "scenes/wiring/PlayerAndCar.h"
 #include "scenes/wiring/Prompts.h"
@@ -96,6 +97,7 @@ void WireTown(engine::Scene& scene, const TownBuildReport& town)
     Step("advertising", t, wiring::WireAds);
     // the garage's panels and the prompt window fit the screen's shape once, before the first frame
     Step("screen-ratio layout", t, wiring::WireScreenLayout);
+    Step("pause menu and key hints", t, wiring::WirePauseMenu);
 }
 
 } // namespace town

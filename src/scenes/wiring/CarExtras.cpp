@@ -70,6 +70,7 @@ bool WireCarExtras(town::TownParts& t)
     ui::Button* button =
         joystick::CreateControlButton(*group, "Nitro_begin", "NITRO", ui::Icon::None, {0.5f, 0.5f}, {0, 0},
                                       {210, 120}, {ui::Key::N}, {ui::PadButton::B});
+    joystick::SetAction(*button, "nitro");
     if (auto* face = button->gameObject().getComponent<ui::Image>())
         face->color = {0.95f, 0.45f, 0.1f, 0.95f};
     if (engine::Transform* text = button->transform().find("Text"))

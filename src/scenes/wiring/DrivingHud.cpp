@@ -133,10 +133,12 @@ bool WireDrivingHud(town::TownParts& t)
     ui::Button* jumpButton =
         joystick::CreateControlButton(*foot, "Jumping", "", Icon::ArrowUp, {1, 0}, {-70, 70}, {210, 210},
                                       {Key::Space, Key::J}, {PadButton::A});
+    joystick::SetAction(*jumpButton, "jump");
     jumpButton->onClick.push_back(call([](GameControl& g) { g.Jumping(); }));
 
     ui::Button* getIn = joystick::CreateControlButton(*foot, "getInVehicle", "drive", Icon::Car, {1, 0},
                                                       {-310, 300}, {330, 130}, {Key::E}, {PadButton::Y});
+    joystick::SetAction(*getIn, "get_in");
     getIn->onClick.push_back(call([](GameControl& g) { g.GetInVehicle(); }));
     gc->getInVehicle = &getIn->gameObject();
     gc->button_incar_text = Caption(getIn, "button_incar_text");
@@ -145,6 +147,7 @@ bool WireDrivingHud(town::TownParts& t)
     ui::Button* openClose =
         joystick::CreateControlButton(*foot, "button_open_carElements", "open door", Icon::None, {1, 0},
                                       {-310, 80}, {330, 120}, {Key::F}, {PadButton::X});
+    joystick::SetAction(*openClose, "open_door");
     openClose->onClick.push_back(call([](GameControl& g) { g.Open_Car_Elements(); }));
     gc->button_open_carElements = &openClose->gameObject();
     gc->openbut_text = Caption(openClose, "openbut_text");
@@ -161,12 +164,14 @@ bool WireDrivingHud(town::TownParts& t)
     auto* steerRight =
         joystick::CreatePedal(*carControls, "VehicleSteer_1", Icon::ArrowRight, {0, 0}, {320, 60}, {230, 230},
                               1.0f, {Key::D, Key::Right}, {PadButton::DpadRight});
+    joystick::SetAction(*steerLeft, "steer_left");
     engine::Ref<joystick::Pedal> left(steerLeft), right(steerRight);
     auto steer = [bridge, left, right](float)
     {
         const float amount = (left ? left->amount() : 0.0f) + (right ? right->amount() : 0.0f);
         if (GameControl* g = bridge.get()) g->VehicleSteer(amount);
     };
+    joystick::SetAction(*steerRight, "steer_right");
     steerLeft->onChange = steer;
     steerRight->onChange = steer;
     hudSwitch->steerLeft = steerLeft;
@@ -174,6 +179,7 @@ bool WireDrivingHud(town::TownParts& t)
 
     auto* gas = joystick::CreatePedal(*carControls, "VehicleAccelForward", Icon::Pedal, {1, 0}, {-60, 60},
                                       {200, 320}, 1.0f, {Key::W, Key::Up}, {}, {PadAxis::RightTrigger});
+    joystick::SetAction(*gas, "accelerate");
     gas->riseTime = 0.25f; // a thumb on a glass pedal still pulls away smoothly
     gas->onChange = [bridge](float a)
     {
@@ -181,12 +187,14 @@ bool WireDrivingHud(town::TownParts& t)
     };
     auto* back = joystick::CreatePedal(*carControls, "VehicleAccelBack", Icon::Brake, {1, 0}, {-285, 60},
                                        {200, 230}, -1.0f, {Key::S, Key::Down}, {}, {PadAxis::LeftTrigger});
+    joystick::SetAction(*back, "brake");
     back->onChange = [bridge](float a)
     {
         if (GameControl* g = bridge.get()) g->VehicleAccelBack(a);
     };
     auto* hand = joystick::CreatePedal(*carControls, "VehicleHandBrake", Icon::None, {1, 0}, {-510, 60},
                                        {180, 180}, 1.0f, {Key::Space}, {PadButton::A});
+    joystick::SetAction(*hand, "handbrake");
     hand->onChange = [bridge](float a)
     {
         if (GameControl* g = bridge.get()) g->VehicleHandBrake(a > 0.0f);
@@ -195,6 +203,7 @@ bool WireDrivingHud(town::TownParts& t)
     auto* shiftPedal =
         joystick::CreatePedal(*carControls, "VehicleShift", Icon::ArrowUp, {1, 0}, {-285, 315}, {200, 110},
                               1.0f, {Key::LeftShift, Key::RightShift}, {PadButton::RightShoulder});
+    joystick::SetAction(*shiftPedal, "shift");
     shiftPedal->onChange = [bridge](float a)
     {
         if (GameControl* g = bridge.get()) g->VehicleShift(a > 0.0f);
@@ -202,11 +211,13 @@ bool WireDrivingHud(town::TownParts& t)
 
     ui::Button* camera = joystick::CreateControlButton(*carControls, "CameraSwitch", "", Icon::Car, {1, 1},
                                                        {-36, -330}, {110, 110}, {Key::C}, {PadButton::X});
+    joystick::SetAction(*camera, "camera");
     camera->onClick.push_back(call([](GameControl& g) { g.CameraSwitch(); }));
 
     ui::Button* getOut =
         joystick::CreateControlButton(*carControls, "GetOutVehicle", "get out", Icon::None, {1, 1},
                                       {-170, -330}, {260, 110}, {Key::E}, {PadButton::Y});
+    joystick::SetAction(*getOut, "get_in");
     getOut->onClick.push_back(call([](GameControl& g) { g.GetOutVehicle(); }));
     display->getOutButton = &getOut->gameObject();
     hudSwitch->labels.push_back({Caption(getOut, "Text"), "выйти", "get out"});

@@ -123,6 +123,7 @@ bool WireTownController(town::TownParts& t)
     auto* finderKeys = finder->gameObject().addComponent<joystick::KeyBinding>();
     finderKeys->keys = {ui::Key::T};
     finderKeys->padButtons = {ui::PadButton::RightStick}; // the pad's Back button opens the town map
+    finderKeys->action = "finder";
     finder->callOnClick(*gc, "ButtonTeleportMainCar");
     gc->button_find_teleport_car = &finder->gameObject();
     finder->gameObject().setActive(false);
@@ -131,6 +132,7 @@ bool WireTownController(town::TownParts& t)
     ui::Button* horn =
         joystick::CreateControlButton(*t.carControls, "HornOn", "", ui::Icon::Horn, {1, 0}, {-90, 420},
                                       {140, 140}, {ui::Key::H}, {ui::PadButton::LeftStick});
+    joystick::SetAction(*horn, "horn");
     horn->onPress.push_back(
         [controller]
         {
