@@ -54,7 +54,10 @@ TEST(StoryCutscenesScreenshots, ThreeMomentsWithSubtitlesInBothLanguages)
     const char* shots[] = {"arrival_ru", "arrival_en", "taras_ru", "taras_en", "bus_stop_ru", "bus_stop_en"};
     for (const char* s : shots)
         std::filesystem::remove(stem + s + ".png");
-    const std::string script = "setpref int intro_mission 1\n"
+    // low quality in a small window: the software renderer plays the minute of cutscenes quickly
+    // enough beside the other window tests
+    const std::string script = "setpref int GameQuality 2\n"
+                               "setpref int intro_mission 1\n"
                                "setpref int missioncounter 3\n"
                                "setpref int sexual_character 1\n"
                                "setpref float language 1\n"
@@ -91,7 +94,7 @@ TEST(StoryCutscenesScreenshots, ThreeMomentsWithSubtitlesInBothLanguages)
                                "wait 5.1\n"
                                "screenshot " +
                                stem + "bus_stop_en.png\n";
-    const auto run = scenarios::RunScript(script, {"--seed", "1", "--window", "1280x720"}, {}, false);
+    const auto run = scenarios::RunScript(script, {"--seed", "1", "--window", "960x540"}, {}, false);
     ASSERT_EQ(run.status, 0) << run.out;
     for (const auto& l : run.lines)
         ASSERT_FALSE(l.contains("error")) << l.dump();

@@ -210,7 +210,7 @@ void RunGameFrame(Scene& scene)
     const float step = Time::fixedDeltaTime();
     s.accumulator += Time::deltaTime();
     int steps = 0;
-    while (s.accumulator + 1e-7 >= step && steps < kMaxStepsPerFrame)
+    while (s.accumulator + 1e-7 >= step && steps < Application::kMaxStepsPerFrame)
     {
         Time::EnterFixedStep();
         scene.runFixedUpdate();
@@ -222,7 +222,7 @@ void RunGameFrame(Scene& scene)
         s.accumulator -= step;
         ++steps;
     }
-    if (steps == kMaxStepsPerFrame && s.accumulator > step)
+    if (steps == Application::kMaxStepsPerFrame && s.accumulator > step)
         s.accumulator = 0.0; // too far behind: drop the backlog rather than spiral
     Time::SetInterpolation(static_cast<float>(s.accumulator / step));
 
