@@ -63,6 +63,22 @@ int TrafficSpawner::spawnedHumans() const
         std::count_if(humans_.begin(), humans_.end(), [](const auto& r) { return r && !r->destroyed(); }));
 }
 
+void TrafficSpawner::Awake()
+{
+    Expose("Keep_cars", &TrafficSpawner::Keep_cars);
+}
+
+void TrafficSpawner::Keep_cars(int n)
+{
+    carCount = std::max(0, n);
+    Live(cars_);
+    while (static_cast<int>(cars_.size()) > carCount)
+    {
+        engine::Destroy(cars_.back().get());
+        cars_.pop_back();
+    }
+}
+
 void TrafficSpawner::Start()
 {
     StartRoutine("Keep_traffic", Keep_traffic());

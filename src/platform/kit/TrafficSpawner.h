@@ -34,9 +34,13 @@ public:
     std::function<bool(engine::Vector3&)> placeHuman;
 
     void step(); // one check: top up and thin out (the routine calls it every checkInterval)
+    // Keeps at most n traffic cars from now on, removing the newest beyond that at once (seen or
+    // not): a quiet road for a test drive or a scripted scene.
+    void Keep_cars(int n);
     int spawnedCars() const;
     int spawnedHumans() const;
 
+    void Awake() override;
     void Start() override;
 
 private:
