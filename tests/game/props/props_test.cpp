@@ -75,6 +75,7 @@ struct Street
     kit::TrafficManager* tm = nullptr;
     GameObject* camera = nullptr;
     GameObject* other = nullptr;
+    engine::Ref<GameObject> kept; // reads null once the removal has destroyed it
 
     void build(engine::Scene& s, float ahead, bool vehicle, bool player)
     {
@@ -83,6 +84,7 @@ struct Street
         tm = s.createObject("TrafficManager")->addComponent<kit::TrafficManager>();
         if (player) tm->player = p;
         other = s.createObject(vehicle ? "Traffic_car" : "Pedestrian");
+        kept = other;
         other->transform().setPosition({0, 1.0f, ahead});
         auto* cull = other->addComponent<DestroyGameObject>();
         cull->myRoot = other;
@@ -105,7 +107,7 @@ TEST_P(DistanceRemoval, GoesOnlyWhenFarAndOutOfSightKeepingTheLiveCount)
                                  "cull");
     ASSERT_EQ(st.live(c.vehicle), 1);
     app.seconds(3.2f);
-    EXPECT_EQ(engine::Ref<GameObject>(st.other).get() == nullptr, c.removed);
+    EXPECT_EQ(st.kept.get() == nullptr, c.removed);
     EXPECT_EQ(st.live(c.vehicle), c.removed ? 0 : 1);
 }
 
@@ -122,10 +124,10 @@ TEST(DistanceRemovalInView, APedestrianOnScreenGoesWithinALookOnceTheCameraTurns
     Street st;
     testing_support::TestApp app([&](engine::Scene& s) { st.build(s, 151.0f, false, true); }, "cull-turn");
     app.seconds(4.0f);
-    ASSERT_NE(engine::Ref<GameObject>(st.other).get(), nullptr) << "never vanishes in view";
+    ASSERT_NE(st.kept.get(), nullptr) << "never vanishes in view";
     st.camera->transform().setRotation(engine::Euler(0, 180.0f, 0));
     app.seconds(DestroyGameObject::kCheckInterval + 0.05f);
-    EXPECT_EQ(engine::Ref<GameObject>(st.other).get(), nullptr);
+    EXPECT_EQ(st.kept.get(), nullptr);
     EXPECT_EQ(st.tm->liveHumans(), 0);
 }
 
