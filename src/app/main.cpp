@@ -7,12 +7,13 @@
 #include "platform/adsdk/Connectivity.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/Clips.h"
-#include "platform/engine/FrameProfile.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Device.h"
+#include "platform/engine/FrameProfile.h"
 #include "platform/net/WebRequest.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/UiService.h"
 #include "scenes/Scenes.h"
 #include "scenes/town/TownData.h"
@@ -60,12 +61,14 @@ int main(int argc, char** argv)
     }
     engine::Application::Start(flags.config);
     engine::FrameProfile::SetPrinting(flags.printStats);
+    // the interface's fonts bake beside the window's opening and the town's loading
+    ui::fonts::BakeAhead();
     // a player's game knocks at a well-known address to learn whether it is online; headless and
     // scripted runs (tests, benchmarks, QA) never leave the machine unless told where to knock
     const bool played = !flags.config.headless && flags.config.script.empty();
     adsdk::Connectivity::SetProbeAddress(flags.netProbeGiven ? flags.netProbe
-                                         : played             ? adsdk::Connectivity::kDefaultProbeAddress
-                                                              : std::string());
+                                         : played            ? adsdk::Connectivity::kDefaultProbeAddress
+                                                             : std::string());
 
     // Services of the platform rooms, in frame order (each room adds its line here).
     // -- services --

@@ -208,34 +208,63 @@ void MeshCollider::setMesh(std::vector<engine::Vector3> vertices, std::vector<ui
             indices.clear();
             break;
         }
+    prebuilt_.reset();
     vertices_ = std::move(vertices);
     indices_ = std::move(indices);
     shapeChanged();
 }
 
-ShapePtr MeshCollider::makeShape(const engine::Vector3& scale, bool dynamic)
+MeshCollider::StillShape MeshCollider::build(const engine::Vector3& scale) const
 {
-    if (vertices_.empty() || indices_.empty()) return nullptr;
-    scaled_.resize(vertices_.size() * 3);
+    StillShape out;
+    out.scale = scale;
+    out.scaled.resize(vertices_.size() * 3);
     for (size_t i = 0; i < vertices_.size(); ++i)
     {
         const engine::Vector3 v = vertices_[i] * scale;
-        scaled_[i * 3] = v.x;
-        scaled_[i * 3 + 1] = v.y;
-        scaled_[i * 3 + 2] = v.z;
+        out.scaled[i * 3] = v.x;
+        out.scaled[i * 3 + 1] = v.y;
+        out.scaled[i * 3 + 2] = v.z;
     }
+    // Bullet reads the indices as ints; they stay this collider's, unchanged while the shape lives
+    out.mesh = MeshPtr(new btTriangleIndexVertexArray(
+        static_cast<int>(indices_.size() / 3), reinterpret_cast<int*>(const_cast<uint32_t*>(indices_.data())),
+        static_cast<int>(3 * sizeof(uint32_t)), static_cast<int>(vertices_.size()), out.scaled.data(),
+        static_cast<int>(3 * sizeof(float))));
+    out.shape = ShapePtr(new btBvhTriangleMeshShape(out.mesh.get(), true));
+    return out;
+}
+
+void MeshCollider::prebuild(const engine::Vector3& scale)
+{
+    if (vertices_.empty() || indices_.empty()) return;
+    prebuilt_ = std::make_unique<StillShape>(build(scale));
+}
+
+ShapePtr MeshCollider::makeShape(const engine::Vector3& scale, bool dynamic)
+{
+    std::unique_ptr<StillShape> ahead = std::move(prebuilt_);
+    if (vertices_.empty() || indices_.empty()) return nullptr;
     if (dynamic)
     {
+        scaled_.resize(vertices_.size() * 3);
+        for (size_t i = 0; i < vertices_.size(); ++i)
+        {
+            const engine::Vector3 v = vertices_[i] * scale;
+            scaled_[i * 3] = v.x;
+            scaled_[i * 3 + 1] = v.y;
+            scaled_[i * 3 + 2] = v.z;
+        }
         auto hull = std::make_unique<btConvexHullShape>(scaled_.data(), static_cast<int>(vertices_.size()),
                                                         static_cast<int>(3 * sizeof(float)));
         hull->optimizeConvexHull();
         return ShapePtr(hull.release());
     }
-    mesh_ = MeshPtr(new btTriangleIndexVertexArray(
-        static_cast<int>(indices_.size() / 3), reinterpret_cast<int*>(indices_.data()),
-        static_cast<int>(3 * sizeof(uint32_t)), static_cast<int>(vertices_.size()), scaled_.data(),
-        static_cast<int>(3 * sizeof(float))));
-    return ShapePtr(new btBvhTriangleMeshShape(mesh_.get(), true));
+    StillShape still = ahead && ahead->scale == scale ? std::move(*ahead) : build(scale);
+    // the moved vector keeps its buffer, so the index view still points at these vertices
+    scaled_ = std::move(still.scaled);
+    mesh_ = std::move(still.mesh);
+    return std::move(still.shape);
 }
 
 float MeshCollider::volume(const engine::Vector3& scale) const

@@ -125,12 +125,27 @@ public:
     size_t triangleCount() const { return indices_.size() / 3; }
 
 private:
+    friend struct WorldImpl;
+    // A still mesh's tree built ahead of its placing, so the world can build the town's many
+    // trees side by side. Touches only this collider's own arrays: safe on a worker thread while
+    // no other thread touches this collider.
+    void prebuild(const engine::Vector3& scale);
     ShapePtr makeShape(const engine::Vector3& scale, bool dynamic) override;
     float volume(const engine::Vector3& scale) const override;
+    // scaled vertices, their index view and the tree over them, as Bullet reads them
+    struct StillShape
+    {
+        engine::Vector3 scale{1.0f};
+        std::vector<float> scaled;
+        MeshPtr mesh;
+        ShapePtr shape;
+    };
+    StillShape build(const engine::Vector3& scale) const;
     std::vector<engine::Vector3> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<float> scaled_; // vertices with the world scale applied, as Bullet reads them
     MeshPtr mesh_;
+    std::unique_ptr<StillShape> prebuilt_;
 };
 
 } // namespace physics

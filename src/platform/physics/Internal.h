@@ -155,6 +155,8 @@ struct WorldImpl
     // The step.
     void sync();          // structure and moved transforms into Bullet, before a step
     void syncStructure(); // new, removed and resized colliders and bodies, before a query too
+    void
+    prebuildStillMeshes(const std::vector<Collider*>& todo); // the trees of many still meshes, side by side
     void step(float dt);
     void writePoses();
     void gatherContacts();

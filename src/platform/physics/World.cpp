@@ -4,7 +4,9 @@
 #include "platform/engine/Time.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace physics
 {
@@ -563,6 +565,44 @@ void WorldImpl::syncStatic(Body& b)
     b.seenVersion = c->transform().version();
 }
 
+// The town's still meshes come in by the thousand when it loads, and each wants its collision
+// tree: those trees are built side by side on worker threads before the colliders are placed one
+// by one as always. A handful of meshes (a spawned walker, a moved sign) are built in place.
+void WorldImpl::prebuildStillMeshes(const std::vector<Collider*>& todo)
+{
+    constexpr size_t kWorthThreads = 20000; // triangles
+    std::vector<std::pair<MeshCollider*, engine::Vector3>> meshes;
+    size_t triangles = 0;
+    for (Collider* c : todo)
+    {
+        auto* m = dynamic_cast<MeshCollider*>(c);
+        if (!m || m->triangleCount() == 0 || !m->isActiveAndEnabled()) continue;
+        Rigidbody* rb = owningBody(c);
+        if (rb && !c->trigger_) continue; // on a body it is a hull, made in place
+        meshes.emplace_back(m, c->transform().lossyScale());
+        triangles += m->triangleCount();
+    }
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    if (triangles < kWorthThreads || cores < 2) return;
+    const size_t workers = std::min<size_t>(std::min(cores, 8u), meshes.size());
+    // the biggest trees first, each worker taking the next mesh left, so none waits on one giant
+    std::sort(meshes.begin(), meshes.end(),
+              [](const auto& a, const auto& b)
+              { return a.first->triangleCount() > b.first->triangleCount(); });
+    std::atomic<size_t> next{0};
+    auto work = [&]
+    {
+        for (size_t i = next++; i < meshes.size(); i = next++)
+            meshes[i].first->prebuild(meshes[i].second);
+    };
+    std::vector<std::thread> pool;
+    for (size_t w = 1; w < workers; ++w)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+}
+
 void WorldImpl::syncStructure()
 {
     for (int pass = 0; pass < 2 && structureDirty; ++pass)
@@ -570,6 +610,7 @@ void WorldImpl::syncStructure()
         structureDirty = false;
         std::vector<Collider*> todo;
         todo.swap(dirtyColliders);
+        prebuildStillMeshes(todo);
         for (Collider* c : todo)
         {
             detach(c);

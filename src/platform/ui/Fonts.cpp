@@ -5,6 +5,9 @@
 #include <imgui.h>
 
 #include <filesystem>
+#include <future>
+#include <memory>
+#include <mutex>
 
 #ifndef KEL_FONT_DIR
 #define KEL_FONT_DIR "/usr/share/fonts/truetype/dejavu"
@@ -50,21 +53,52 @@ struct Fonts
                     fonts[b][i] = atlas.AddFontDefault(&cfg);
                 }
             }
-        if (!dejavu)
-            engine::Debug::LogWarning("ui: DejaVu fonts not found in " + dir +
-                                      ", Cyrillic text will not show");
         atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
         atlas.TexDesiredWidth = 2048;
         atlas.Build();
     }
 };
 
+// The atlas takes a noticeable part of a launch to bake, so the game may start it on a worker
+// thread while the scene loads; the first text to be measured or drawn waits for it.
+struct Baking
+{
+    std::once_flag started;
+    std::future<std::unique_ptr<Fonts>> ready;
+};
+
+Baking& Bakery()
+{
+    static Baking b;
+    return b;
+}
+
+void Start(std::launch how)
+{
+    Baking& b = Bakery();
+    std::call_once(b.started, [&] { b.ready = std::async(how, [] { return std::make_unique<Fonts>(); }); });
+}
+
 Fonts& Get()
 {
-    static Fonts f;
-    return f;
+    static const std::unique_ptr<Fonts> f = []
+    {
+        Start(std::launch::deferred); // nobody baked ahead: bake now, here
+        std::unique_ptr<Fonts> baked = Bakery().ready.get();
+        // said here, on the game's thread, whichever thread baked
+        if (!baked->dejavu)
+            engine::Debug::LogWarning(std::string("ui: DejaVu fonts not found in ") + KEL_FONT_DIR +
+                                      ", Cyrillic text will not show");
+        return baked;
+    }();
+    return *f;
 }
 } // namespace
+
+void BakeAhead()
+{
+    Start(std::launch::async);
+}
 
 ImFontAtlas& Atlas()
 {

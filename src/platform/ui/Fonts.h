@@ -8,7 +8,8 @@ struct ImFontAtlas;
 namespace ui::fonts
 {
 
-ImFontAtlas& Atlas();                     // built on first use
+void BakeAhead();                         // starts baking the atlas on a worker thread
+ImFontAtlas& Atlas();                     // built on first use, or waited for
 ImFont* Pick(bool bold, float pixelSize); // the baked size that draws this size best
 ImFont* Reference(bool bold);             // the one text is measured with
 bool HaveDejaVu();                        // false: the files were missing and ImGui's own font stands in

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace garage_scene
@@ -188,13 +190,28 @@ void DrawTail(Canvas& c, float w, float h)
     c.circle({w * 0.3f, h * 0.8f}, h * 0.07f, {0.7f, 0.72f, 0.75f, 1});
     c.line({w * 0.04f, h * 0.8f}, {w * 0.98f, h * 0.8f}, 2.0f, dark);
 }
+// A picture shown in several places (a wheel set on its tuning card and on the part-found panel)
+// is painted once and shared while anything shows it.
+template <typename Paint> Picture Kept(int kind, int n, Paint paint)
+{
+    static std::map<std::pair<int, int>, std::weak_ptr<render::Texture>> kept;
+    std::weak_ptr<render::Texture>& slot = kept[{kind, n}];
+    if (Picture p = slot.lock()) return p;
+    Picture p = paint();
+    slot = p;
+    return p;
+}
 } // namespace
 
 Picture WheelPicture(int set)
 {
-    Canvas c(160, 160);
-    DrawWheel(c, {80, 80}, 74, set);
-    return c.texture();
+    return Kept(0, set,
+                [set]
+                {
+                    Canvas c(160, 160);
+                    DrawWheel(c, {80, 80}, 74, set);
+                    return c.texture();
+                });
 }
 
 Picture NoSpoilerPicture()
@@ -204,7 +221,9 @@ Picture NoSpoilerPicture()
     return c.texture();
 }
 
-Picture SpoilerPicture(int spoiler)
+namespace
+{
+Picture PaintSpoiler(int spoiler)
 {
     const float w = 192, h = 128;
     Canvas c(192, 128);
@@ -230,6 +249,12 @@ Picture SpoilerPicture(int spoiler)
         break;
     }
     return c.texture();
+}
+} // namespace
+
+Picture SpoilerPicture(int spoiler)
+{
+    return Kept(1, spoiler, [spoiler] { return PaintSpoiler(spoiler); });
 }
 
 Picture HousePicture()

@@ -117,6 +117,56 @@ TEST(Queries, OverlapSphereListsWhatItTouchesInCreationOrder)
     EXPECT_EQ(names, (std::vector<std::string>{"ground", "ball"}));
 }
 
+// A ramp rising one metre per metre along x, 10 m square, cut into a fine grid of triangles.
+void FineRamp(physics::MeshCollider& mesh, int cells)
+{
+    std::vector<engine::Vector3> v;
+    std::vector<uint32_t> idx;
+    const float step = 10.0f / static_cast<float>(cells);
+    for (int i = 0; i <= cells; ++i)
+        for (int j = 0; j <= cells; ++j)
+            v.push_back({i * step, i * step, -5.0f + j * step});
+    const auto at = [cells](int i, int j) { return static_cast<uint32_t>(i * (cells + 1) + j); };
+    for (int i = 0; i < cells; ++i)
+        for (int j = 0; j < cells; ++j)
+            idx.insert(idx.end(),
+                       {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+    mesh.setMesh(std::move(v), std::move(idx));
+}
+
+TEST(Queries, ManyStillMeshesLoadedAtOnceAreHitWhereTheyLie)
+{
+    // enough triangles at once that the world builds their trees side by side, at several scales
+    constexpr int kRamps = 12;
+    const float scales[] = {1.0f, 0.5f, 2.0f};
+    std::vector<GameObject*> ramps;
+    TestApp app(
+        [&](Scene& s)
+        {
+            for (int k = 0; k < kRamps; ++k)
+            {
+                GameObject* r = s.createObject("ramp" + std::to_string(k));
+                r->transform().setPosition({k * 30.0f, 0, 0});
+                r->transform().setLocalScale({1, scales[k % 3], 1});
+                FineRamp(*r->addComponent<physics::MeshCollider>(), 40); // 3200 triangles
+                ramps.push_back(r);
+            }
+        },
+        "phys");
+    physics::RaycastHit hit;
+    for (int k = 0; k < kRamps; ++k)
+    {
+        ASSERT_TRUE(physics::Raycast({k * 30.0f + 4, 40, 1}, {0, -1, 0}, 50, hit)) << k;
+        EXPECT_EQ(hit.gameObject, ramps[k]);
+        EXPECT_NEAR(hit.point.y, 4.0f * scales[k % 3], 1e-3f) << k;
+    }
+    // one placed again on its own later, with a new height, is hit at its new height
+    ramps[0]->transform().setLocalScale({1, 3, 1});
+    app.frames(3); // the world looks at moved statics when it steps
+    ASSERT_TRUE(physics::Raycast({4, 40, 1}, {0, -1, 0}, 50, hit));
+    EXPECT_NEAR(hit.point.y, 12.0f, 1e-3f);
+}
+
 TEST(Queries, AStaticMeshIsHitOnItsTriangles)
 {
     TestApp app(
