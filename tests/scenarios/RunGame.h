@@ -6,9 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,6 +84,56 @@ inline GameRun RunScript(const std::string& script, std::vector<std::string> ext
     std::filesystem::remove(file, ec);
     if (ownDir) std::filesystem::remove_all(dataDir, ec);
     return run;
+}
+
+// Reading a run's results.
+
+// A dump names an object by its whole path from the root; name is its last part or parts.
+inline bool Names(const std::string& path, const std::string& name)
+{
+    const std::string end = "/" + name;
+    return path == name ||
+           (path.size() > end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0);
+}
+
+// The dumps of one object (by its name or the end of its path), in the order the script made them.
+inline std::vector<nlohmann::json> Dumps(const GameRun& run, const std::string& name)
+{
+    std::vector<nlohmann::json> out;
+    for (const auto& l : run.lines)
+        if (l.is_object() && l.value("command", "") == "dump" && Names(l.value("path", ""), name))
+            out.push_back(l);
+    return out;
+}
+
+// The dumped object has a component of that name.
+inline bool Has(const nlohmann::json& dump, const std::string& component)
+{
+    const auto& c = dump["components"];
+    return std::find(c.begin(), c.end(), component) != c.end();
+}
+
+// The result of the script's line (counted from 1); null when the run never got there.
+inline nlohmann::json Result(const GameRun& run, int line)
+{
+    for (const auto& l : run.lines)
+        if (l.is_object() && l.value("line", 0) == line) return l;
+    return {};
+}
+
+// One saved key of a dumpprefs result; null when it is not saved.
+inline nlohmann::json Pref(const nlohmann::json& dump, const std::string& key)
+{
+    for (const auto& p : dump["prefs"])
+        if (p["key"] == key) return p;
+    return {};
+}
+
+// A runner script of the game's content folder, as the tests play it.
+inline std::string ContentScript(const std::string& name)
+{
+    std::ifstream in(std::string(KEL_SOURCE_DIR "/content/scripts/") + name);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 } // namespace scenarios

@@ -14,28 +14,7 @@
 
 namespace
 {
-
-std::string Script(const char* name)
-{
-    std::ifstream in(std::string(KEL_SOURCE_DIR "/content/scripts/") + name);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-bool Names(const std::string& path, const std::string& name)
-{
-    const std::string end = "/" + name;
-    return path == name ||
-           (path.size() > end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0);
-}
-
-std::vector<nlohmann::json> Dumps(const scenarios::GameRun& run, const std::string& name)
-{
-    std::vector<nlohmann::json> out;
-    for (const auto& l : run.lines)
-        if (l.is_object() && l.value("command", "") == "dump" && Names(l.value("path", ""), name))
-            out.push_back(l);
-    return out;
-}
+using scenarios::Dumps;
 
 float Y(const nlohmann::json& dump)
 {
@@ -49,7 +28,8 @@ float X(const nlohmann::json& dump)
 TEST(GarageDoorAndMapScenario, TheDoorWaitsForTheCarAndTheWaypointOutlivesARestart)
 {
     const std::string dir = testing_support::FreshDir("door-and-map");
-    const auto run = scenarios::RunScript(Script("garage_door_and_map.txt"), {"--seed", "1"}, dir);
+    const auto run =
+        scenarios::RunScript(scenarios::ContentScript("garage_door_and_map.txt"), {"--seed", "1"}, dir);
     ASSERT_EQ(run.status, 0) << run.out;
     for (const auto& l : run.lines)
         ASSERT_FALSE(l.contains("error")) << l.dump();
@@ -100,7 +80,8 @@ TEST(GarageDoorAndMapScenario, TheDoorWaitsForTheCarAndTheWaypointOutlivesAResta
     ASSERT_EQ(waypoint.size(), 1u);
     EXPECT_TRUE(waypoint[0]["active"].get<bool>());
 
-    const auto again = scenarios::RunScript(Script("garage_door_and_map_again.txt"), {"--seed", "1"}, dir);
+    const auto again =
+        scenarios::RunScript(scenarios::ContentScript("garage_door_and_map_again.txt"), {"--seed", "1"}, dir);
     ASSERT_EQ(again.status, 0) << again.out;
     const auto back = Dumps(again, "Map_waypoint");
     ASSERT_EQ(back.size(), 1u);

@@ -15,24 +15,7 @@
 
 namespace
 {
-
-// A dump names the object by its whole path from the root; name is its last part or parts.
-bool Names(const std::string& path, const std::string& name)
-{
-    const std::string end = "/" + name;
-    return path == name ||
-           (path.size() > end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0);
-}
-
-// The dumps of one object (by its name or the end of its path), in the order the script made them.
-std::vector<nlohmann::json> Dumps(const scenarios::GameRun& run, const std::string& path)
-{
-    std::vector<nlohmann::json> out;
-    for (const auto& l : run.lines)
-        if (l.is_object() && l.value("command", "") == "dump" && Names(l.value("path", ""), path))
-            out.push_back(l);
-    return out;
-}
+using scenarios::Dumps;
 
 float Distance2D(const nlohmann::json& position, float x, float z)
 {

@@ -10,26 +10,8 @@
 
 namespace
 {
-
-std::vector<nlohmann::json> Dumps(const scenarios::GameRun& run, const std::string& pathEnd)
-{
-    std::vector<nlohmann::json> out;
-    for (const auto& l : run.lines)
-        if (l.is_object() && l.value("command", "") == "dump")
-        {
-            const std::string path = l.value("path", "");
-            if (path.size() >= pathEnd.size() &&
-                path.compare(path.size() - pathEnd.size(), pathEnd.size(), pathEnd) == 0)
-                out.push_back(l);
-        }
-    return out;
-}
-
-bool Has(const nlohmann::json& dump, const std::string& component)
-{
-    const auto& c = dump["components"];
-    return std::find(c.begin(), c.end(), component) != c.end();
-}
+using scenarios::Dumps;
+using scenarios::Has;
 
 TEST(PedestrianScenario, HitAtFortyKmHFallsAsARagdoll)
 {
@@ -42,7 +24,7 @@ TEST(PedestrianScenario, HitAtFortyKmHFallsAsARagdoll)
     for (const auto& l : run.lines)
         ASSERT_FALSE(l.contains("error")) << l.dump();
     const auto jogger = Dumps(run, "People_group_3/Pedestrian_jogger"); // before, after, 8 s later
-    const auto hips = Dumps(run, "Pedestrian_jogger/Hips"); // at the hit, 2 s and 8 s later
+    const auto hips = Dumps(run, "Pedestrian_jogger/Hips");             // at the hit, 2 s and 8 s later
     const auto car = Dumps(run, "main_game_car");
     ASSERT_EQ(jogger.size(), 3u) << run.out;
     ASSERT_EQ(hips.size(), 3u) << run.out;

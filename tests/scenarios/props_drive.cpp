@@ -12,26 +12,8 @@
 
 namespace
 {
-
-std::vector<nlohmann::json> Dumps(const scenarios::GameRun& run, const std::string& pathEnd)
-{
-    std::vector<nlohmann::json> out;
-    for (const auto& l : run.lines)
-        if (l.is_object() && l.value("command", "") == "dump")
-        {
-            const std::string path = l.value("path", "");
-            if (path.size() >= pathEnd.size() &&
-                path.compare(path.size() - pathEnd.size(), pathEnd.size(), pathEnd) == 0)
-                out.push_back(l);
-        }
-    return out;
-}
-
-bool Has(const nlohmann::json& dump, const std::string& component)
-{
-    const auto& c = dump["components"];
-    return std::find(c.begin(), c.end(), component) != c.end();
-}
+using scenarios::Dumps;
+using scenarios::Has;
 
 // How far the gate stands open, in degrees, from its heading (90 when shut).
 float Open(const nlohmann::json& gate)

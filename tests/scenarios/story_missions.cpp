@@ -12,20 +12,8 @@
 
 namespace
 {
-
-nlohmann::json Result(const scenarios::GameRun& run, int line)
-{
-    for (const auto& l : run.lines)
-        if (l.is_object() && l.value("line", 0) == line) return l;
-    return {};
-}
-
-nlohmann::json Pref(const nlohmann::json& dump, const std::string& key)
-{
-    for (const auto& p : dump["prefs"])
-        if (p["key"] == key) return p;
-    return {};
-}
+using scenarios::Pref;
+using scenarios::Result;
 
 TEST(StoryMissionsScript, ANewGameThroughTheIntroAndTarassErrandsToBothRewards)
 {

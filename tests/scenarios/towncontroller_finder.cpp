@@ -12,13 +12,7 @@
 
 namespace
 {
-
-nlohmann::json Result(const scenarios::GameRun& run, int line)
-{
-    for (const auto& l : run.lines)
-        if (l.is_object() && l.value("line", 0) == line) return l;
-    return {};
-}
+using scenarios::Result;
 
 float Distance(const nlohmann::json& a, const nlohmann::json& b)
 {

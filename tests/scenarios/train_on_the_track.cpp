@@ -11,13 +11,7 @@
 
 namespace
 {
-
-nlohmann::json Result(const scenarios::GameRun& run, int line)
-{
-    for (const auto& l : run.lines)
-        if (l.is_object() && l.value("line", 0) == line) return l;
-    return {};
-}
+using scenarios::Result;
 
 bool Logged(const nlohmann::json& log, const std::string& text)
 {
