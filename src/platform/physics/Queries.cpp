@@ -10,16 +10,21 @@ namespace
 {
 constexpr float kFar = 100000.0f; // an "infinite" cast reaches well past the town
 
-bool SeesBody(const btBroadphaseProxy* proxy, QueryTriggers triggers)
-{
-    const Body* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!b || b->colliders.empty()) return false;
-    return triggers == QueryTriggers::Collide || b->kind != Body::Kind::Trigger;
-}
-
 bool SeesCollider(const Collider* c, uint32_t mask)
 {
     return c && (mask & LayerBit(c->gameObject().layer()));
+}
+
+// Asked for every object whose bounds the query crosses, before its shape is looked at: an object
+// with no collider on the layers asked for is passed over there, so a cast for cars and people
+// does not sweep through the triangles of every street and house it flies over.
+bool SeesBody(const btBroadphaseProxy* proxy, QueryTriggers triggers, uint32_t mask)
+{
+    const Body* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!b || b->colliders.empty()) return false;
+    if (triggers == QueryTriggers::Ignore && b->kind == Body::Kind::Trigger) return false;
+    return std::any_of(b->colliders.begin(), b->colliders.end(),
+                       [mask](const Collider* c) { return SeesCollider(c, mask); });
 }
 
 void Fill(RaycastHit* hit, Collider* c, const btVector3& point, const btVector3& normal, float distance)
@@ -54,7 +59,10 @@ bool World::raycast(const engine::Vector3& origin, const engine::Vector3& direct
     struct Callback : btCollisionWorld::ClosestRayResultCallback
     {
         Callback(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override { return SeesBody(proxy, triggers); }
+        bool needsCollision(btBroadphaseProxy* proxy) const override
+        {
+            return SeesBody(proxy, triggers, mask);
+        }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override
         {
             const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
@@ -92,7 +100,10 @@ bool World::sphereCast(const engine::Vector3& origin, float radius, const engine
     struct Callback : btCollisionWorld::ClosestConvexResultCallback
     {
         Callback(const btVector3& a, const btVector3& b) : ClosestConvexResultCallback(a, b) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override { return SeesBody(proxy, triggers); }
+        bool needsCollision(btBroadphaseProxy* proxy) const override
+        {
+            return SeesBody(proxy, triggers, mask);
+        }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override
         {
             // a collider the sphere already overlaps where it starts is not in its way
@@ -132,7 +143,10 @@ void World::overlapSphere(const engine::Vector3& center, float radius, std::vect
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     struct Callback : btCollisionWorld::ContactResultCallback
     {
-        bool needsCollision(btBroadphaseProxy* proxy) const override { return SeesBody(proxy, triggers); }
+        bool needsCollision(btBroadphaseProxy* proxy) const override
+        {
+            return SeesBody(proxy, triggers, mask);
+        }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                                  const btCollisionObjectWrapper* w1, int, int index1) override
         {
