@@ -55,9 +55,9 @@ constexpr int kMaxInstances = shaders::kMaxInstances;
 // A moving thing's pieces that have kept their place on it this many frames are drawn merged (a
 // car's panels, seats and lamps ride along as one); wheels and limbs, never still, stay apart.
 constexpr int kStillFrames = 4;
-// Moving pieces merge with the others of their object in the same square of this many metres: a
-// walker is one draw, and a crowd spread over the town is culled square by square.
-constexpr float kMovingCell = 48.0f;
+// A moving thing's pieces merge with the others of their object in the same square of this many
+// metres: a walker is one draw, and the coins spread over the town are culled square by square.
+constexpr float kMovingCell = 96.0f;
 // Layers no camera culls by distance (the ground, the sea) are merged by squares this large.
 constexpr float kWideBatchCell = 1600.0f;
 
@@ -723,26 +723,21 @@ void Renderer::Impl::groupStillPieces(RenderWorld& world)
         engine::Transform* top = anchor;
         while (top->parent())
             top = top->parent();
-        // Pieces still on their topmost object merge by the town's squares; the rest by the small
-        // squares round their moving part.
-        const bool onTop = anchor == top && settled;
-        const Vector3 c =
-            onTop ? Vector3(r->mesh()->bounds().transformed(anchor->localToWorld() * t.rel).center())
-                  : Vector3(anchor->localToWorld()[3]);
-        const float cell = onTop ? kBatchCell : kMovingCell;
-        const int cx = static_cast<int>(std::floor(c.x / cell));
-        const int cz = static_cast<int>(std::floor(c.z / cell));
+        // By squares of the town as well, so a crowd spread far and wide is culled square by square.
+        const Vector3 c = Vector3(r->transform().localToWorld()[3]);
+        const int cx = static_cast<int>(std::floor(c.x / kMovingCell));
+        const int cz = static_cast<int>(std::floor(c.z / kMovingCell));
         for (int s = 0; s < r->mesh()->submeshCount(); ++s)
         {
             const std::shared_ptr<Material>& mat = r->materialFor(s);
             if (!mat || mat->transparent()) continue; // see-through pieces keep their own far-to-near order
-            const GroupKey bucket{top, lookFor(mat).get(), r->gameObject().layer(), r->castShadows(), cx,
-                                  cz,  onTop ? 1 : 0};
+            const GroupKey bucket{top, lookFor(mat).get(), r->gameObject().layer(), r->castShadows(), cx, cz,
+                                  0};
             std::vector<engine::Transform*>& order = anchorsOf[bucket];
             auto at = std::find(order.begin(), order.end(), anchor);
             if (at == order.end()) at = order.insert(order.end(), anchor);
             GroupKey key = bucket;
-            std::get<6>(key) += 2 * static_cast<int>((at - order.begin()) / kMaxInstances);
+            std::get<6>(key) = static_cast<int>((at - order.begin()) / kMaxInstances);
             wanted[key].emplace_back(r, s, t.epoch * 2 + (settled ? 1 : 0));
         }
     }
