@@ -59,7 +59,7 @@ constexpr int kStillFrames = 4;
 // metres: a walker is one draw, and the coins spread over the town are culled square by square.
 constexpr float kMovingCell = 96.0f;
 // Layers no camera culls by distance (the ground, the sea) are merged by squares this large.
-constexpr float kWideBatchCell = 1600.0f;
+constexpr float kWideBatchCell = 800.0f;
 
 GLuint Compile(GLenum type, const char* body, const char* name)
 {
