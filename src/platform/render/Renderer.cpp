@@ -348,7 +348,8 @@ struct Renderer::Impl
         unsigned long long epoch = 0; // counts the pose changes, so a piece that settles elsewhere re-merges
         unsigned long long seen = 0;
         engine::Transform* root = nullptr;
-        bool grouped = false;
+        bool grouped = false;      // its opaque pieces are drawn by a group
+        bool glassGrouped = false; // and its see-through ones
     };
     std::unordered_map<MeshRenderer*, Track> tracks;
     struct Pose
@@ -716,6 +717,7 @@ void Renderer::Impl::groupStillPieces(RenderWorld& world)
         }
         t.seen = renderFrame;
         t.grouped = false;
+        t.glassGrouped = false;
         // What the piece is drawn at: the object it keeps still on (at its pose there), or itself
         // while that is still changing.
         const bool settled = t.still >= 1;
@@ -730,7 +732,9 @@ void Renderer::Impl::groupStillPieces(RenderWorld& world)
         for (int s = 0; s < r->mesh()->submeshCount(); ++s)
         {
             const std::shared_ptr<Material>& mat = r->materialFor(s);
-            if (!mat || mat->transparent()) continue; // see-through pieces keep their own far-to-near order
+            // see-through pieces merge only with their own kind: a car's panes of one glass, which
+            // blend the same in any order
+            if (!mat) continue;
             const GroupKey bucket{top, lookFor(mat).get(), r->gameObject().layer(), r->castShadows(), cx, cz,
                                   0};
             std::vector<engine::Transform*>& order = anchorsOf[bucket];
@@ -782,7 +786,10 @@ void Renderer::Impl::groupStillPieces(RenderWorld& world)
         }
         if (!g.gpu) continue;
         for (const auto& m : members)
-            tracks[std::get<0>(m)].grouped = true;
+        {
+            Track& t = tracks[std::get<0>(m)];
+            (g.material->transparent() ? t.glassGrouped : t.grouped) = true;
+        }
         g.poses.clear();
         for (engine::Transform* anchor : g.posed)
             g.poses.push_back(anchor->localToWorld());
@@ -887,18 +894,15 @@ void Renderer::Impl::renderShadows(RenderWorld& world, const Light& sun, const C
     {
         if (r->isStatic() || !r->castShadows() || !r->isActiveAndEnabled() || !r->mesh()) continue;
         const auto tr = tracks.find(r);
-        if (tr != tracks.end() && tr->second.grouped)
-        {
-            // its still pieces are in a group; only the see-through ones would be left, and glass casts
-            // nothing
-            bool opaqueLeft = false;
-            for (int s = 0; s < r->mesh()->submeshCount() && !opaqueLeft; ++s)
-            {
-                const auto mat = r->materialFor(s);
-                opaqueLeft = mat && mat->transparent() && mat->color().a >= 0.5f;
-            }
-            if (!opaqueLeft) continue;
-        }
+        const bool grouped = tr != tracks.end() && tr->second.grouped;
+        const bool glassGrouped = tr != tracks.end() && tr->second.glassGrouped;
+        // what casts of it here: neither glass that lets the sun through nor what its groups cast
+        auto casts = [&](const Material* mat)
+        { return !mat || (mat->color().a >= 0.5f && !(mat->transparent() ? glassGrouped : grouped)); };
+        bool any = false;
+        for (int s = 0; s < r->mesh()->submeshCount() && !any; ++s)
+            any = casts(r->materialFor(s).get());
+        if (!any) continue;
         const Bounds wb = r->worldBounds();
         const float distance = wb.distanceTo(camPos);
         const int layer = r->gameObject().layer();
@@ -912,8 +916,7 @@ void Renderer::Impl::renderShadows(RenderWorld& world, const Light& sun, const C
         bool open = false;
         for (int s = 0; s < r->mesh()->submeshCount(); ++s)
         {
-            const auto mat = r->materialFor(s);
-            if (mat && mat->color().a < 0.5f) // glass lets the sun through
+            if (!casts(r->materialFor(s).get()))
             {
                 open = false;
                 continue;
@@ -1099,11 +1102,12 @@ void Renderer::Impl::renderCamera(RenderWorld& world, Camera& cam, Environment& 
         g_stats.visibleRenderers++;
         const auto tr = tracks.find(r);
         const bool grouped = tr != tracks.end() && tr->second.grouped;
+        const bool glassGrouped = tr != tracks.end() && tr->second.glassGrouped;
         GpuMesh* g = EnsureUploaded(*r->mesh());
         for (int s = 0; s < r->mesh()->submeshCount(); ++s)
         {
             Material* mat = r->materialFor(s).get();
-            if (!mat || (grouped && !mat->transparent())) continue; // drawn with its group
+            if (!mat || (mat->transparent() ? glassGrouped : grouped)) continue; // drawn with its group
             const SubMesh sm = r->mesh()->submesh(s);
             add(g, sm.indexStart, sm.indexCount, r->transform().localToWorld(), mat, b, false);
         }
