@@ -22,6 +22,7 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace render
 {
@@ -54,6 +55,11 @@ constexpr int kMaxInstances = shaders::kMaxInstances;
 // A moving thing's pieces that have kept their place on it this many frames are drawn merged (a
 // car's panels, seats and lamps ride along as one); wheels and limbs, never still, stay apart.
 constexpr int kStillFrames = 4;
+// A moving thing's pieces merge with the others of their object in the same square of this many
+// metres: a walker is one draw, and the coins spread over the town are culled square by square.
+constexpr float kMovingCell = 96.0f;
+// Layers no camera culls by distance (the ground, the sea) are merged by squares this large.
+constexpr float kWideBatchCell = 800.0f;
 
 GLuint Compile(GLenum type, const char* body, const char* name)
 {
@@ -126,6 +132,127 @@ Vector3 Rgb(const Color& c)
     return Vector3(c);
 }
 
+// What a material looks like, to notice one that changes after its pieces were merged.
+struct Surface
+{
+    Color color, emission;
+    float smoothness = 0.0f;
+    const Texture* texture = nullptr;
+    Vector2 textureScale{1.0f};
+    bool unlit = false;
+    explicit Surface(const Material& m)
+        : color(m.color()), emission(m.emission()), smoothness(m.smoothness()), texture(m.texture().get()),
+          textureScale(m.textureScale()), unlit(m.unlit())
+    {
+    }
+    bool operator==(const Surface&) const = default;
+};
+
+// Pieces of many materials merged into one mesh: each vertex carries its material's colour (times
+// its own), smoothness and emission, and which pose of the draw moves it, so one draw holds what
+// took a draw per material (and per moving limb) before. Only the texture and its repeat, and
+// being unlit, still part draws.
+struct BakedVertex
+{
+    Vector3 position{0.0f};
+    Vector3 normal{0.0f, 1.0f, 0.0f};
+    Color color{1.0f};
+    Vector2 uv{0.0f};
+    Vector4 surface{0.0f}; // smoothness, pose, baked (1) or drawn with its material (0), unused
+    Vector3 emission{0.0f};
+};
+
+struct Baked
+{
+    std::vector<BakedVertex> vertices;
+    std::vector<uint32_t> indices;
+    Bounds bounds;
+    bool empty = true;
+    std::vector<uint32_t> remap; // scratch: a piece's vertex to its place here
+
+    // One submesh of a mesh moved by m, moved again at draw time by pose `pose`. bake: the material's
+    // colour, smoothness and emission go into the vertices (else the draw binds the material).
+    void add(const Mesh& mesh, const SubMesh& sm, const Matrix4& m, const Material& mat, int pose, bool bake)
+    {
+        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
+        const bool flip = glm::determinant(glm::mat3(m)) < 0.0f;
+        const Color tint = bake ? mat.color() : Color(1.0f);
+        const Vector4 surface(bake ? mat.smoothness() : 0.0f, static_cast<float>(pose), bake ? 1.0f : 0.0f,
+                              0.0f);
+        const Vector3 emission = bake ? Rgb(mat.emission()) : Vector3(0.0f);
+        remap.assign(mesh.vertices.size(), UINT32_MAX);
+        auto vertex = [&](uint32_t i)
+        {
+            if (remap[i] == UINT32_MAX)
+            {
+                const Vertex& v = mesh.vertices[i];
+                BakedVertex b;
+                b.position = Vector3(m * Vector4(v.position, 1.0f));
+                const Vector3 n = nm * v.normal;
+                b.normal = glm::length(n) > 1e-12f ? glm::normalize(n) : Vector3(0, 1, 0);
+                b.color = v.color * tint;
+                b.uv = v.uv;
+                b.surface = surface;
+                b.emission = emission;
+                remap[i] = static_cast<uint32_t>(vertices.size());
+                vertices.push_back(b);
+                if (empty)
+                    bounds = Bounds{b.position, b.position};
+                else
+                    bounds.encapsulate(b.position);
+                empty = false;
+            }
+            return remap[i];
+        };
+        const uint32_t end =
+            std::min<uint32_t>(sm.indexStart + sm.indexCount, static_cast<uint32_t>(mesh.indices.size()));
+        for (uint32_t i = sm.indexStart; i + 2 < end; i += 3)
+        {
+            const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+            if (a >= mesh.vertices.size() || b >= mesh.vertices.size() || c >= mesh.vertices.size()) continue;
+            indices.push_back(vertex(a));
+            indices.push_back(vertex(flip ? c : b));
+            indices.push_back(vertex(flip ? b : c));
+        }
+    }
+
+    // To the GPU; the CPU copy goes, as the merged meshes' do.
+    std::unique_ptr<GpuMesh> upload()
+    {
+        auto g = std::make_unique<GpuMesh>();
+        g->context = Window::contextGeneration();
+        glGenVertexArrays(1, &g->vao);
+        glGenBuffers(1, &g->vbo);
+        glGenBuffers(1, &g->ibo);
+        glBindVertexArray(g->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(BakedVertex)),
+                     vertices.data(), GL_STATIC_DRAW);
+        const auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+        const GLsizei stride = sizeof(BakedVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(BakedVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(BakedVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(BakedVertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(BakedVertex, uv)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(BakedVertex, surface)));
+        glEnableVertexAttribArray(5);
+        glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(BakedVertex, emission)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        vertices = {};
+        indices = {};
+        remap = {};
+        return g;
+    }
+};
+
 } // namespace
 
 GpuMesh::~GpuMesh()
@@ -189,7 +316,10 @@ struct Renderer::Impl
     struct Batch
     {
         std::shared_ptr<Material> material;
-        std::unique_ptr<Mesh> mesh;
+        std::unique_ptr<Mesh> mesh; // the sun's batches
+        Baked data;                 // the others, merged across materials, until uploaded
+        std::unique_ptr<GpuMesh> gpu;
+        std::vector<std::pair<std::shared_ptr<Material>, Surface>> sources; // the materials baked in
         Bounds bounds;
         int layer = 0;
         bool castShadows = true;
@@ -218,7 +348,8 @@ struct Renderer::Impl
         unsigned long long epoch = 0; // counts the pose changes, so a piece that settles elsewhere re-merges
         unsigned long long seen = 0;
         engine::Transform* root = nullptr;
-        bool grouped = false;
+        bool grouped = false;      // its opaque pieces are drawn by a group
+        bool glassGrouped = false; // and its see-through ones
     };
     std::unordered_map<MeshRenderer*, Track> tracks;
     struct Pose
@@ -231,22 +362,25 @@ struct Renderer::Impl
     std::unordered_map<engine::Transform*, Pose> poses_; // the local poses on the way to a root
     bool localStill(engine::Transform& t);
     unsigned long long renderFrame = 0;
-    // The still pieces of one root, one material and layer, merged in the root's space.
+    // Pieces of one object merged into one draw per look and layer. Still pieces ride on their root
+    // at their pose there (pose 0 is the root's); moving ones (limbs, wheels, spinning coins) keep a
+    // pose each, set every frame from the piece itself, up to a draw's 32 poses.
     struct Group
     {
-        engine::Transform* root = nullptr;
         std::shared_ptr<Material> material;
         int layer = 0;
         bool castShadows = true;
         std::vector<std::tuple<MeshRenderer*, int, unsigned long long>> members; // renderer, submesh, epoch
-        std::unique_ptr<Mesh> mesh;
-        Bounds localBounds;
+        std::vector<std::pair<std::shared_ptr<Material>, Surface>> sources;
+        std::unique_ptr<GpuMesh> gpu;
         uint32_t indexCount = 0;
-        Matrix4 model{1.0f};
-        Bounds bounds; // in the world, this frame
+        std::vector<engine::Transform*> posed; // what each pose follows
+        std::vector<Matrix4> poses;            // of this frame
+        Bounds bounds;                         // in the world, this frame
         unsigned long long seen = 0;
     };
-    std::map<std::tuple<engine::Transform*, Material*, int, bool, int, int>, Group> groups;
+    using GroupKey = std::tuple<engine::Transform*, Material*, int, bool, int, int, int>;
+    std::map<GroupKey, Group> groups;
     std::vector<Group*> liveGroups; // of this frame
 
     struct Item
@@ -257,6 +391,7 @@ struct Renderer::Impl
         Material* material;
         float distance;
         bool merged;
+        const std::vector<Matrix4>* poses = nullptr; // moving pieces merged: one pose each
     };
     std::vector<Item> opaque, transparent;
     struct Caster
@@ -264,6 +399,7 @@ struct Renderer::Impl
         GpuMesh* gpu;
         uint32_t start, count;
         Matrix4 model;
+        const std::vector<Matrix4>* poses = nullptr;
     };
     std::vector<Caster> casters;
     std::vector<Matrix4> poses;
@@ -273,6 +409,14 @@ struct Renderer::Impl
     bool shadowsOn = false;
     Matrix4 shadowMatrix{1.0f};
     Matrix4 lightViewProj{1.0f};
+
+    // Plain materials that differ only in colour, gloss and glow share one "look" and merge into one
+    // draw; one that changes after merging is drawn with its own material from then on.
+    std::map<std::tuple<const Texture*, float, float, bool>, std::shared_ptr<Material>> looks;
+    std::unordered_set<const Material*> lively;
+    bool bakeable(const Material& m) const { return !m.transparent() && !lively.count(&m); }
+    std::shared_ptr<Material> lookFor(const std::shared_ptr<Material>& mat);
+    bool changedSince(const std::vector<std::pair<std::shared_ptr<Material>, Surface>>& sources);
 
     Impl();
     ~Impl();
@@ -378,6 +522,36 @@ Renderer::Impl::~Impl()
     if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
 }
 
+std::shared_ptr<Material> Renderer::Impl::lookFor(const std::shared_ptr<Material>& mat)
+{
+    if (!bakeable(*mat)) return mat;
+    std::shared_ptr<Material>& look =
+        looks[{mat->texture().get(), mat->textureScale().x, mat->textureScale().y, mat->unlit()}];
+    if (!look)
+    {
+        // white and plain: the vertices bring the colour, the gloss and the glow
+        look = Material::Create("merged");
+        look->setTexture(mat->texture());
+        look->setTextureScale(mat->textureScale());
+        look->setUnlit(mat->unlit());
+    }
+    return look;
+}
+
+bool Renderer::Impl::changedSince(const std::vector<std::pair<std::shared_ptr<Material>, Surface>>& sources)
+{
+    bool changed = false;
+    for (const auto& [mat, surface] : sources)
+        if (!(Surface(*mat) == surface))
+        {
+            // Recoloured, lit up or re-textured after merging: from now on drawn with its own
+            // material, so a material that keeps changing (a blinking lamp) costs one rebuild.
+            lively.insert(mat.get());
+            changed = true;
+        }
+    return changed;
+}
+
 void Renderer::Impl::rebuildBatches(RenderWorld& world)
 {
     if (batchWorld == &world && batchVersion == world.staticVersion)
@@ -390,6 +564,8 @@ void Renderer::Impl::rebuildBatches(RenderWorld& world)
                 moved = true;
                 break;
             }
+        for (auto& b : batches)
+            if (changedSince(b->sources)) moved = true;
         if (!moved) return;
         // Static pieces should stay put; one that moved anyway (placed in Start, say) is merged again.
     }
@@ -411,6 +587,12 @@ void Renderer::Impl::rebuildBatches(RenderWorld& world)
         }
         return *b;
     };
+    std::map<Material*, bool> sourced;
+    // A layer some camera leaves out beyond a distance keeps small squares, so the far ones drop out.
+    bool culled[Camera::kLayers] = {};
+    for (const Camera* cam : world.cameras)
+        for (int l = 0; l < Camera::kLayers; ++l)
+            culled[l] = culled[l] || cam->layerCullDistance(l) > 0.0f;
     for (MeshRenderer* r : world.renderers)
     {
         if (!r->isStatic() || !r->isActiveAndEnabled() || !r->mesh() || r->materials().empty()) continue;
@@ -418,52 +600,71 @@ void Renderer::Impl::rebuildBatches(RenderWorld& world)
         merged.push_back({r, r->transform().version(), mesh.version()});
         const Matrix4& m = r->transform().localToWorld();
         const Vector3 c = mesh.bounds().transformed(m).center();
-        const int cx = static_cast<int>(std::floor(c.x / kBatchCell));
-        const int cz = static_cast<int>(std::floor(c.z / kBatchCell));
+        const int layer = r->gameObject().layer();
+        const float cell =
+            layer >= 0 && layer < Camera::kLayers && !culled[layer] ? kWideBatchCell : kBatchCell;
+        const int cx = static_cast<int>(std::floor(c.x / cell));
+        const int cz = static_cast<int>(std::floor(c.z / cell));
+        // the sun's batches keep the town's squares: the light's view is small
+        const int sx = static_cast<int>(std::floor(c.x / kBatchCell));
+        const int sz = static_cast<int>(std::floor(c.z / kBatchCell));
         for (int s = 0; s < mesh.submeshCount(); ++s)
         {
             const std::shared_ptr<Material> mat = r->materialFor(s);
             if (!mat) continue;
-            const auto key = std::make_tuple(mat.get(), r->gameObject().layer(), r->castShadows(), cx, cz);
+            const std::shared_ptr<Material> look = lookFor(mat);
+            // the main pass draws casters and the rest alike
+            const auto key = std::make_tuple(look.get(), layer, true, cx, cz);
             Batch*& b = byKey[key];
             if (!b)
             {
                 batches.push_back(std::make_unique<Batch>());
                 b = batches.back().get();
-                b->material = mat;
-                b->mesh = std::make_unique<Mesh>();
+                b->material = look;
                 b->layer = r->gameObject().layer();
                 b->castShadows = r->castShadows();
             }
+            const bool bake = look != mat;
+            if (bake && !sourced[mat.get()])
+            {
+                sourced[mat.get()] = true;
+                b->sources.emplace_back(mat, Surface(*mat));
+            }
+            const SubMesh sm = mesh.submesh(s);
+            b->data.add(mesh, sm, m, *mat, 0, bake);
             // glass lets the sun through
             Mesh* caster =
-                r->castShadows() && mat->color().a >= 0.5f ? shadowBatch(cx, cz).mesh.get() : nullptr;
+                r->castShadows() && mat->color().a >= 0.5f ? shadowBatch(sx, sz).mesh.get() : nullptr;
+            if (!caster) continue;
             if (mesh.submeshCount() == 1)
             {
-                b->mesh->append(mesh, m);
-                if (caster) caster->append(mesh, m);
+                caster->append(mesh, m);
                 continue;
             }
             // Only this submesh's triangles, moved to the world.
-            const SubMesh sm = mesh.submesh(s);
             Mesh part;
             part.vertices = mesh.vertices;
             part.indices.assign(mesh.indices.begin() + sm.indexStart,
                                 mesh.indices.begin() + sm.indexStart + sm.indexCount);
-            b->mesh->append(part, m);
-            if (caster) caster->append(part, m);
+            caster->append(part, m);
         }
     }
-    for (auto* list : {&batches, &shadowBatches})
-        for (auto& b : *list)
-        {
-            b->bounds = b->mesh->bounds();
-            EnsureUploaded(*b->mesh);
-            b->indexCount = static_cast<uint32_t>(b->mesh->indices.size());
-            // The GPU holds the geometry now; a rebuild reads it again from the renderers.
-            b->mesh->vertices = {};
-            b->mesh->indices = {};
-        }
+    for (auto& b : batches)
+    {
+        b->bounds = b->data.bounds;
+        b->indexCount = static_cast<uint32_t>(b->data.indices.size());
+        b->gpu = b->data.upload();
+    }
+    for (auto& b : shadowBatches)
+    {
+        b->bounds = b->mesh->bounds();
+        EnsureUploaded(*b->mesh);
+        b->indexCount = static_cast<uint32_t>(b->mesh->indices.size());
+        // The GPU holds the geometry now; a rebuild reads it again from the renderers.
+        b->mesh->vertices = {};
+        b->mesh->indices = {};
+    }
+    std::erase_if(batches, [](const std::unique_ptr<Batch>& b) { return b->indexCount == 0; });
     std::erase_if(shadowBatches, [](const std::unique_ptr<Batch>& b) { return b->indexCount == 0; });
 }
 
@@ -484,9 +685,8 @@ bool Renderer::Impl::localStill(engine::Transform& t)
 void Renderer::Impl::groupStillPieces(RenderWorld& world)
 {
     ++renderFrame;
-    std::map<std::tuple<engine::Transform*, Material*, int, bool, int, int>,
-             std::vector<std::tuple<MeshRenderer*, int, unsigned long long>>>
-        wanted;
+    std::map<GroupKey, std::vector<std::tuple<MeshRenderer*, int, unsigned long long>>> wanted;
+    std::map<GroupKey, std::vector<engine::Transform*>> anchorsOf; // per object, look and square: its poses
     for (MeshRenderer* r : world.renderers)
     {
         if (r->isStatic() || !r->isActiveAndEnabled() || !r->mesh() || r->materials().empty()) continue;
@@ -517,61 +717,92 @@ void Renderer::Impl::groupStillPieces(RenderWorld& world)
         }
         t.seen = renderFrame;
         t.grouped = false;
-        if (t.still < 1) continue; // the poses on the way have kept still already
-        const Vector3 c = r->mesh()->bounds().transformed(rel).center();
-        const int cx = static_cast<int>(std::floor(c.x / kBatchCell));
-        const int cz = static_cast<int>(std::floor(c.z / kBatchCell));
+        t.glassGrouped = false;
+        // What the piece is drawn at: the object it keeps still on (at its pose there), or itself
+        // while that is still changing.
+        const bool settled = t.still >= 1;
+        engine::Transform* anchor = settled ? root : &r->transform();
+        engine::Transform* top = anchor;
+        while (top->parent())
+            top = top->parent();
+        // By squares of the town as well, so a crowd spread far and wide is culled square by square.
+        const Vector3 c = Vector3(r->transform().localToWorld()[3]);
+        const int cx = static_cast<int>(std::floor(c.x / kMovingCell));
+        const int cz = static_cast<int>(std::floor(c.z / kMovingCell));
         for (int s = 0; s < r->mesh()->submeshCount(); ++s)
         {
-            Material* mat = r->materialFor(s).get();
-            if (!mat || mat->transparent()) continue; // see-through pieces keep their own far-to-near order
-            wanted[{root, mat, r->gameObject().layer(), r->castShadows(), cx, cz}].emplace_back(r, s,
-                                                                                                t.epoch);
+            const std::shared_ptr<Material>& mat = r->materialFor(s);
+            // see-through pieces merge only with their own kind: a car's panes of one glass, which
+            // blend the same in any order
+            if (!mat) continue;
+            const GroupKey bucket{top, lookFor(mat).get(), r->gameObject().layer(), r->castShadows(), cx, cz,
+                                  0};
+            std::vector<engine::Transform*>& order = anchorsOf[bucket];
+            auto at = std::find(order.begin(), order.end(), anchor);
+            if (at == order.end()) at = order.insert(order.end(), anchor);
+            GroupKey key = bucket;
+            std::get<6>(key) = static_cast<int>((at - order.begin()) / kMaxInstances);
+            wanted[key].emplace_back(r, s, t.epoch * 2 + (settled ? 1 : 0));
         }
     }
     std::erase_if(tracks, [&](const auto& e) { return e.second.seen != renderFrame; }); // gone renderers
     std::erase_if(poses_, [&](const auto& e) { return e.second.seen != renderFrame; });
+    // one piece alone draws as well on its own
+    std::erase_if(wanted, [](const auto& e) { return e.second.size() < 2; });
 
     liveGroups.clear();
     for (auto& [key, members] : wanted)
     {
-        if (members.size() < 2) continue; // one piece alone draws as well on its own
         Group& g = groups[key];
         g.seen = renderFrame;
-        if (g.members != members || !g.mesh || !g.mesh->gpu() || !ContextAlive(g.mesh->gpu()->context))
+        if (g.members != members || !g.gpu || !ContextAlive(g.gpu->context) || changedSince(g.sources))
         {
-            g.root = std::get<0>(key);
-            g.material = std::get<0>(members.front())->materialFor(std::get<1>(members.front()));
+            g.material = lookFor(std::get<0>(members.front())->materialFor(std::get<1>(members.front())));
             g.layer = std::get<2>(key);
             g.castShadows = std::get<3>(key);
             g.members = members;
-            g.mesh = std::make_unique<Mesh>();
+            g.sources.clear();
+            g.posed.clear();
+            g.gpu.reset();
+            Baked data;
             for (const auto& [r, s, epoch] : members)
             {
-                const Mesh& mesh = *r->mesh();
-                const Matrix4& rel = tracks[r].rel;
-                if (mesh.submeshCount() == 1)
-                {
-                    g.mesh->append(mesh, rel);
-                    continue;
-                }
-                const SubMesh sm = mesh.submesh(s);
-                Mesh part;
-                part.vertices = mesh.vertices;
-                part.indices.assign(mesh.indices.begin() + sm.indexStart,
-                                    mesh.indices.begin() + sm.indexStart + sm.indexCount);
-                g.mesh->append(part, rel);
+                const std::shared_ptr<Material>& mat = r->materialFor(s);
+                // the group's material is bound for the draw: the pieces of that one need nothing baked
+                const bool bake = g.material != mat;
+                if (bake && std::none_of(g.sources.begin(), g.sources.end(),
+                                         [&](const auto& e) { return e.first == mat; }))
+                    g.sources.emplace_back(mat, Surface(*mat));
+                const bool settled = epoch % 2 == 1;
+                const Track& t = tracks[r];
+                engine::Transform* anchor = settled ? t.root : &r->transform();
+                auto at = std::find(g.posed.begin(), g.posed.end(), anchor);
+                if (at == g.posed.end()) at = g.posed.insert(g.posed.end(), anchor);
+                data.add(*r->mesh(), r->mesh()->submesh(s), settled ? t.rel : Matrix4(1.0f), *mat,
+                         static_cast<int>(at - g.posed.begin()), bake);
             }
-            g.localBounds = g.mesh->bounds();
-            g.indexCount = static_cast<uint32_t>(g.mesh->indices.size());
-            if (!EnsureUploaded(*g.mesh)) continue;
-            g.mesh->vertices = {};
-            g.mesh->indices = {};
+            g.indexCount = static_cast<uint32_t>(data.indices.size());
+            if (Window::current()) g.gpu = data.upload();
         }
+        if (!g.gpu) continue;
         for (const auto& m : members)
-            tracks[std::get<0>(m)].grouped = true;
-        g.model = g.root->localToWorld();
-        g.bounds = g.localBounds.transformed(g.model);
+        {
+            Track& t = tracks[std::get<0>(m)];
+            (g.material->transparent() ? t.glassGrouped : t.grouped) = true;
+        }
+        g.poses.clear();
+        for (engine::Transform* anchor : g.posed)
+            g.poses.push_back(anchor->localToWorld());
+        bool first = true;
+        for (const auto& m : members)
+        {
+            const Bounds b = std::get<0>(m)->worldBounds();
+            if (first)
+                g.bounds = b;
+            else
+                g.bounds.encapsulate(b);
+            first = false;
+        }
         liveGroups.push_back(&g);
     }
     std::erase_if(groups, [&](const auto& e) { return e.second.seen != renderFrame; });
@@ -657,24 +888,21 @@ void Renderer::Impl::renderShadows(RenderWorld& world, const Light& sun, const C
         const float layerFar =
             g->layer >= 0 && g->layer < Camera::kLayers ? view.layerCullDistance(g->layer) : 0.0f;
         if (layerFar > 0.0f && g->bounds.distanceTo(camPos) > layerFar) continue;
-        casters.push_back({g->mesh->gpu(), 0, g->indexCount, g->model});
+        casters.push_back({g->gpu.get(), 0, g->indexCount, Matrix4(1.0f), &g->poses});
     }
     for (MeshRenderer* r : world.renderers)
     {
         if (r->isStatic() || !r->castShadows() || !r->isActiveAndEnabled() || !r->mesh()) continue;
         const auto tr = tracks.find(r);
-        if (tr != tracks.end() && tr->second.grouped)
-        {
-            // its still pieces are in a group; only the see-through ones would be left, and glass casts
-            // nothing
-            bool opaqueLeft = false;
-            for (int s = 0; s < r->mesh()->submeshCount() && !opaqueLeft; ++s)
-            {
-                const auto mat = r->materialFor(s);
-                opaqueLeft = mat && mat->transparent() && mat->color().a >= 0.5f;
-            }
-            if (!opaqueLeft) continue;
-        }
+        const bool grouped = tr != tracks.end() && tr->second.grouped;
+        const bool glassGrouped = tr != tracks.end() && tr->second.glassGrouped;
+        // what casts of it here: neither glass that lets the sun through nor what its groups cast
+        auto casts = [&](const Material* mat)
+        { return !mat || (mat->color().a >= 0.5f && !(mat->transparent() ? glassGrouped : grouped)); };
+        bool any = false;
+        for (int s = 0; s < r->mesh()->submeshCount() && !any; ++s)
+            any = casts(r->materialFor(s).get());
+        if (!any) continue;
         const Bounds wb = r->worldBounds();
         const float distance = wb.distanceTo(camPos);
         const int layer = r->gameObject().layer();
@@ -688,8 +916,7 @@ void Renderer::Impl::renderShadows(RenderWorld& world, const Light& sun, const C
         bool open = false;
         for (int s = 0; s < r->mesh()->submeshCount(); ++s)
         {
-            const auto mat = r->materialFor(s);
-            if (mat && mat->color().a < 0.5f) // glass lets the sun through
+            if (!casts(r->materialFor(s).get()))
             {
                 open = false;
                 continue;
@@ -707,6 +934,16 @@ void Renderer::Impl::renderShadows(RenderWorld& world, const Light& sun, const C
               { return std::tie(a.gpu, a.start, a.count) < std::tie(b.gpu, b.start, b.count); });
     for (size_t i = 0; i < casters.size();)
     {
+        if (const std::vector<Matrix4>* own = casters[i].poses)
+        {
+            // merged moving pieces: one draw, each piece at its pose
+            glUniformMatrix4fv(models, static_cast<GLsizei>(own->size()), GL_FALSE,
+                               glm::value_ptr((*own)[0]));
+            glBindVertexArray(casters[i].gpu->vao);
+            Draw(GL_TRIANGLES, static_cast<GLsizei>(casters[i].count), casters[i].start);
+            ++i;
+            continue;
+        }
         size_t n = 1;
         while (i + n < casters.size() && n < static_cast<size_t>(kMaxInstances) &&
                casters[i + n].gpu == casters[i].gpu && casters[i + n].start == casters[i].start &&
@@ -746,7 +983,7 @@ void Renderer::Impl::drawItems(const std::vector<Item>& items, Material*& bound)
     {
         const Item& it = items[i];
         size_t n = 1;
-        while (i + n < items.size() && n < static_cast<size_t>(kMaxInstances) &&
+        while (!it.poses && i + n < items.size() && n < static_cast<size_t>(kMaxInstances) &&
                items[i + n].material == it.material && items[i + n].gpu == it.gpu &&
                items[i + n].start == it.start && items[i + n].count == it.count)
             ++n;
@@ -757,13 +994,16 @@ void Renderer::Impl::drawItems(const std::vector<Item>& items, Material*& bound)
         }
         poses.clear();
         normalPoses.clear();
-        for (size_t k = 0; k < n; ++k)
-        {
-            poses.push_back(items[i + k].model);
-            normalPoses.push_back(glm::transpose(glm::inverse(glm::mat3(items[i + k].model))));
-        }
-        glUniformMatrix4fv(lit.models, static_cast<GLsizei>(n), GL_FALSE, glm::value_ptr(poses[0]));
-        glUniformMatrix3fv(lit.normals, static_cast<GLsizei>(n), GL_FALSE, glm::value_ptr(normalPoses[0]));
+        if (it.poses) // merged moving pieces: their own poses in one draw
+            poses = *it.poses;
+        else
+            for (size_t k = 0; k < n; ++k)
+                poses.push_back(items[i + k].model);
+        for (const Matrix4& m : poses)
+            normalPoses.push_back(glm::transpose(glm::inverse(glm::mat3(m))));
+        const GLsizei np = static_cast<GLsizei>(poses.size());
+        glUniformMatrix4fv(lit.models, np, GL_FALSE, glm::value_ptr(poses[0]));
+        glUniformMatrix3fv(lit.normals, np, GL_FALSE, glm::value_ptr(normalPoses[0]));
         glBindVertexArray(it.gpu->vao);
         Draw(GL_TRIANGLES, static_cast<GLsizei>(it.count), it.start, static_cast<GLsizei>(n));
         if (it.merged) g_stats.staticDrawCalls++;
@@ -842,18 +1082,18 @@ void Renderer::Impl::renderCamera(RenderWorld& world, Camera& cam, Environment& 
         return fr.intersects(b);
     };
     auto add = [&](GpuMesh* g, uint32_t start, uint32_t count, const Matrix4& m, Material* mat,
-                   const Bounds& b, bool merged)
+                   const Bounds& b, bool merged, const std::vector<Matrix4>* poses = nullptr)
     {
-        Item it{g, start, count, m, mat, glm::length(b.center() - camPos), merged};
+        Item it{g, start, count, m, mat, glm::length(b.center() - camPos), merged, poses};
         (mat->transparent() ? transparent : opaque).push_back(it);
     };
     const Matrix4 identity(1.0f);
     for (auto& b : batches)
         if (visible(b->bounds, b->layer))
-            add(b->mesh->gpu(), 0, b->indexCount, identity, b->material.get(), b->bounds, true);
+            add(b->gpu.get(), 0, b->indexCount, identity, b->material.get(), b->bounds, true);
     for (Group* g : liveGroups)
         if (visible(g->bounds, g->layer))
-            add(g->mesh->gpu(), 0, g->indexCount, g->model, g->material.get(), g->bounds, false);
+            add(g->gpu.get(), 0, g->indexCount, identity, g->material.get(), g->bounds, false, &g->poses);
     for (MeshRenderer* r : world.renderers)
     {
         if (r->isStatic() || !r->isActiveAndEnabled() || !r->mesh() || r->materials().empty()) continue;
@@ -862,11 +1102,12 @@ void Renderer::Impl::renderCamera(RenderWorld& world, Camera& cam, Environment& 
         g_stats.visibleRenderers++;
         const auto tr = tracks.find(r);
         const bool grouped = tr != tracks.end() && tr->second.grouped;
+        const bool glassGrouped = tr != tracks.end() && tr->second.glassGrouped;
         GpuMesh* g = EnsureUploaded(*r->mesh());
         for (int s = 0; s < r->mesh()->submeshCount(); ++s)
         {
             Material* mat = r->materialFor(s).get();
-            if (!mat || (grouped && !mat->transparent())) continue; // drawn with its group
+            if (!mat || (mat->transparent() ? glassGrouped : grouped)) continue; // drawn with its group
             const SubMesh sm = r->mesh()->submesh(s);
             add(g, sm.indexStart, sm.indexCount, r->transform().localToWorld(), mat, b, false);
         }

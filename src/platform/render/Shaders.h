@@ -21,6 +21,11 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
+// Merged pieces of many materials carry their surface in each vertex: x smoothness, y the pose
+// (which of uModels moves the vertex), z 1 when the colour, smoothness and emission are the
+// vertex's own. Other meshes leave it unset, (0, 0, 0, 1): the pose by instance, the material's surface.
+layout(location = 4) in vec4 aSurface;
+layout(location = 5) in vec3 aEmission;
 uniform mat4 uModels[32];
 uniform mat3 uNormals[32];
 uniform mat4 uViewProj;
@@ -30,12 +35,17 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 out vec4 vShadow;
+out vec4 vSurface;
+out vec3 vEmission;
 void main()
 {
-    vec4 world = uModels[gl_InstanceID] * vec4(aPosition, 1.0);
+    int pose = gl_InstanceID + int(aSurface.y + 0.5);
+    vec4 world = uModels[pose] * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormals[gl_InstanceID] * aNormal;
+    vNormal = uNormals[pose] * aNormal;
     vColor = aColor;
+    vSurface = aSurface;
+    vEmission = aEmission;
     vUv = aUv;
     vShadow = uShadowMatrix * world;
     gl_Position = uViewProj * world;
@@ -48,6 +58,8 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 in vec4 vShadow;
+in vec4 vSurface;
+in vec3 vEmission;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -112,8 +124,9 @@ void main()
         vec3 light = hemi + uSunColor * diffuse * mix(0.35, 1.0, shadow);
         vec3 v = (uCameraPos - vWorld) / max(dist, 1e-4);
         vec3 h = normalize(l + v);
-        float gloss = mix(8.0, 96.0, uSmoothness);
-        float spec = pow(max(dot(n, h), 0.0), gloss) * uSmoothness * shadow * step(0.0, ndl);
+        float smoothness = vSurface.z > 0.5 ? vSurface.x : uSmoothness;
+        float gloss = mix(8.0, 96.0, smoothness);
+        float spec = pow(max(dot(n, h), 0.0), gloss) * smoothness * shadow * step(0.0, ndl);
         for (int i = 0; i < uPointCount; ++i)
         {
             vec3 d = uPointPos[i].xyz - vWorld;
@@ -123,7 +136,7 @@ void main()
         }
         c = base.rgb * light + uSunColor * spec * 0.6;
     }
-    c += uEmission;
+    c += vSurface.z > 0.5 ? vEmission : uEmission;
     // a soft shoulder above 0.8 keeps sunlit paint from clipping to flat full colour
     vec3 over = max(c - 0.8, 0.0);
     c = min(c, vec3(0.8)) + over / (1.0 + over * 5.0);
@@ -138,11 +151,13 @@ void main()
 
 inline constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aSurface; // y: the pose of a merged piece, as in the lit pass
 uniform mat4 uModels[32];
 uniform mat4 uLightViewProj;
 void main()
 {
-    gl_Position = uLightViewProj * (uModels[gl_InstanceID] * vec4(aPosition, 1.0));
+    int pose = gl_InstanceID + int(aSurface.y + 0.5);
+    gl_Position = uLightViewProj * (uModels[pose] * vec4(aPosition, 1.0));
 }
 )";
 

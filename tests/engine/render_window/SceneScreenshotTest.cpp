@@ -297,6 +297,97 @@ TEST_F(WindowScene, StillPiecesOfAMovingThingDrawTogetherAndFollowIt)
     EXPECT_GT(p.at(x, y)[2], 2 * p.at(x, y)[0]) << "the planks still there";
 }
 
+TEST_F(WindowScene, WalkersOfTheirOwnMeshesAndPaintsDrawInADrawEachAtEveryLimbsPose)
+{
+    frames(2);
+    const int alone = Renderer::lastFrame().drawCalls;
+    // a row of walkers as the town makes them: each its own meshes and its own paints (a coat, a
+    // sleeve, trousers), each limb its own moving object
+    constexpr int kWalkers = 10;
+    struct Walker
+    {
+        engine::GameObject *arm, *left, *right;
+        std::shared_ptr<Material> coat;
+        Vector3 at;
+    };
+    std::vector<Walker> walkers;
+    for (int i = 0; i < kWalkers; ++i)
+    {
+        Walker w;
+        w.at = {-5.85f + 1.3f * i, 0.0f, -6.0f};
+        auto* root = scene().createObject("Walker");
+        root->transform().setPosition(w.at);
+        w.coat = Material::Create("coat", {0.1f, 0.2f, 0.9f, 1});
+        auto sleeve = Material::Create("sleeve", {0.9f, 0.8f, 0.1f, 1});
+        auto trousers = Material::Create("trousers", {0.9f, 0.1f, 0.1f, 1});
+        auto* torso = scene().createObject("Torso", &root->transform());
+        torso->transform().setLocalPosition({0, 1.2f, 0});
+        torso->addComponent<MeshRenderer>(Mesh::Box({0.5f, 0.8f, 0.3f}), w.coat);
+        w.arm = scene().createObject("Arm", &root->transform());
+        w.arm->transform().setLocalPosition({0.38f, 1.2f, 0});
+        w.arm->addComponent<MeshRenderer>(Mesh::Box({0.22f, 0.7f, 0.22f}), sleeve);
+        w.left = scene().createObject("Leg", &root->transform());
+        w.left->addComponent<MeshRenderer>(Mesh::Box({0.18f, 0.8f, 0.18f}), trousers);
+        w.right = scene().createObject("Leg", &root->transform());
+        w.right->addComponent<MeshRenderer>(Mesh::Box({0.18f, 0.8f, 0.18f}), trousers);
+        walkers.push_back(w);
+    }
+    // the legs swing every frame, each walker in its own step
+    int frame = 0;
+    auto step = [&](int n)
+    {
+        for (int k = 0; k < n; ++k, ++frame)
+        {
+            for (int i = 0; i < kWalkers; ++i)
+            {
+                const float swing = 0.08f * std::sin(0.7f * frame + i);
+                walkers[i].left->transform().setLocalPosition({-0.12f, 0.4f, swing});
+                walkers[i].right->transform().setLocalPosition({0.12f, 0.4f, -swing});
+            }
+            frames(1);
+        }
+    };
+    step(8);
+    // four pieces each, in a view and a sun pass: one draw a walker in each
+    EXPECT_LE(Renderer::lastFrame().drawCalls - alone, 2 * kWalkers);
+
+    Picture p = capture();
+    auto blue = [](const uint8_t* c) { return c[2] > 2 * c[0] && c[2] > c[1]; };
+    auto yellow = [](const uint8_t* c) { return c[0] > 2 * c[2] && c[1] > 2 * c[2]; };
+    auto red = [](const uint8_t* c) { return c[0] > 2 * c[1] && c[0] > 2 * c[2]; };
+    const Walker& w4 = walkers[4];
+    const Walker& w5 = walkers[5];
+    auto px = [&](const Vector3& v) { return p.pixelOf(v); };
+    const auto [cx, cy] = px(w4.at + Vector3(0, 1.3f, -0.15f));
+    const auto [lx, ly] = px(w4.at + Vector3(0.12f, 0.35f, -0.1f));
+    const auto [ax, ay] = px(w4.at + Vector3(0.38f, 1.1f, -0.11f));
+    const auto [bx, by] = px(w5.at + Vector3(0.38f, 1.1f, -0.11f));
+    const auto [hx, hy] = px(w4.at + Vector3(0.38f, 2.6f, -0.11f));
+    EXPECT_TRUE(blue(p.at(cx, cy))) << "each piece in its own paint: the coat";
+    EXPECT_TRUE(red(p.at(lx, ly))) << "the trousers";
+    EXPECT_TRUE(yellow(p.at(ax, ay))) << "the sleeve";
+    EXPECT_FALSE(yellow(p.at(hx, hy))) << "nothing above the walker yet";
+
+    // one walker raises its arm: drawn at once at its new pose, the neighbour's arm stays down
+    w4.arm->transform().setLocalPosition({0.38f, 2.6f, 0});
+    step(1);
+    p = capture();
+    EXPECT_TRUE(yellow(p.at(hx, hy))) << "the raised arm";
+    EXPECT_FALSE(yellow(p.at(ax, ay))) << "gone from its side";
+    EXPECT_TRUE(yellow(p.at(bx, by))) << "the next walker's arm where it was";
+
+    // a paint changed after merging shows at once, on that walker alone
+    w4.coat->setColor({0.1f, 0.85f, 0.15f, 1});
+    step(1);
+    p = capture();
+    EXPECT_GT(p.at(cx, cy)[1], 2 * p.at(cx, cy)[2]) << "the coat repainted green";
+    const auto [nx, ny] = px(w5.at + Vector3(0, 1.3f, -0.15f));
+    EXPECT_TRUE(blue(p.at(nx, ny))) << "the neighbour's coat still blue";
+    step(4);
+    EXPECT_LE(Renderer::lastFrame().drawCalls - alone, 2 * kWalkers + 2)
+        << "the repainted coat drawn on its own from then on";
+}
+
 TEST_F(WindowScene, QualityAndThePostProcessObjectSwitchTheirPasses)
 {
     const auto [shade, sunny] = shadowAndSun();
