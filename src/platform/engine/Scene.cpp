@@ -512,9 +512,11 @@ void Scene::runDestruction()
         nextDestroyDue_ = i == 0 ? pendingDestroy_[i].due : std::min(nextDestroyDue_, pendingDestroy_[i].due);
     if (!removed) return;
     relist();
-    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-    objectIndex_.clear();
-    for (size_t i = 0; i < objects_.size(); ++i)
+    // Only the objects after the first gap move up: the town's thousands before it keep their places.
+    const auto gap = std::find(objects_.begin(), objects_.end(), nullptr);
+    const size_t from = static_cast<size_t>(gap - objects_.begin());
+    objects_.erase(std::remove(gap, objects_.end(), nullptr), objects_.end());
+    for (size_t i = from; i < objects_.size(); ++i)
         objectIndex_[objects_[i].get()] = i;
 }
 
@@ -530,14 +532,19 @@ void Scene::unlist(Component* c)
 
 void Scene::relist()
 {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    for (size_t i = 0; i < components_.size(); ++i)
+    // each list closes up from its first gap; what lies before it keeps its slots
+    const auto gap = std::find(components_.begin(), components_.end(), nullptr);
+    const size_t from = static_cast<size_t>(gap - components_.begin());
+    components_.erase(std::remove(gap, components_.end(), nullptr), components_.end());
+    for (size_t i = from; i < components_.size(); ++i)
         components_[i]->slot_ = static_cast<uint32_t>(i);
     for (int k = 0; k < 3; ++k)
     {
         std::vector<Component*>& list = phaseLists_[k];
-        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-        for (size_t i = 0; i < list.size(); ++i)
+        const auto at = std::find(list.begin(), list.end(), nullptr);
+        const size_t first = static_cast<size_t>(at - list.begin());
+        list.erase(std::remove(at, list.end(), nullptr), list.end());
+        for (size_t i = first; i < list.size(); ++i)
             list[i]->phaseSlot_[k] = static_cast<uint32_t>(i);
     }
 }
