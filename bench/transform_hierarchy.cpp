@@ -4,6 +4,7 @@
 // matrix read (the renderer). A set costs little whatever lies below it; the reads pay once.
 #include "support/HeadlessApp.h"
 
+#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 
@@ -43,6 +44,8 @@ void BM_RigsMovedAndRead(benchmark::State& state)
 {
     const bool leavesFirst = state.range(0) != 0;
     bench_support::HeadlessApp app("bench-transform-hierarchy");
+    engine::Application::RegisterScene(0, [](engine::Scene&) {});
+    engine::Application::LoadSceneNow(0);
     engine::Scene& scene = app.scene();
     std::vector<std::vector<engine::Transform*>> rigs;
     for (int i = 0; i < 40; ++i)
