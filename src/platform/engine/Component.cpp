@@ -38,11 +38,6 @@ void Component::setEnabled(bool on)
     }
 }
 
-bool Component::isActiveAndEnabled() const
-{
-    return enabled_ && !destroying_ && owner_->activeInHierarchy();
-}
-
 std::string Component::typeName() const
 {
     const char* mangled = typeid(*this).name();

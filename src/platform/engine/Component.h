@@ -40,7 +40,7 @@ public:
     Scene& scene() const;
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return enabled_ && !destroying_ && *ownerActive_; }
     std::string typeName() const; // the class name without namespaces, as scripts name it
 
     // Lifecycle, overridden by game components.
@@ -154,6 +154,7 @@ private:
     static bool ParseArgument(std::string_view text, std::string& out);
 
     GameObject* owner_ = nullptr;
+    const bool* ownerActive_ = nullptr; // the owner's active-in-hierarchy flag, read without a call
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

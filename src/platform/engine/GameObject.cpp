@@ -89,6 +89,7 @@ void GameObject::refreshActive(bool parentActive, std::vector<GameObject*>& acti
 void GameObject::attach(std::unique_ptr<Component> c, uint8_t phases)
 {
     c->owner_ = this;
+    c->ownerActive_ = &activeInHierarchy_;
     c->phases_ = phases;
     Component* raw = c.get();
     components_.push_back(std::move(c));

@@ -4,25 +4,29 @@
 
 namespace engine
 {
-namespace
+namespace detail
 {
-struct HandleTable
-{
-    std::vector<Object*> objects{nullptr};
-    std::vector<uint32_t> generations{0};
-    std::vector<uint32_t> freeSlots;
-};
+HandleTable* g_handles = nullptr;
 
-HandleTable& Table()
+HandleTable& Handles()
 {
     static HandleTable table;
+    g_handles = &table;
     return table;
+}
+} // namespace detail
+
+namespace
+{
+detail::HandleTable& Table()
+{
+    return detail::Handles();
 }
 } // namespace
 
 Object::Object()
 {
-    HandleTable& t = Table();
+    detail::HandleTable& t = Table();
     uint32_t slot;
     if (!t.freeSlots.empty())
     {
@@ -41,18 +45,10 @@ Object::Object()
 
 Object::~Object()
 {
-    HandleTable& t = Table();
+    detail::HandleTable& t = Table();
     t.objects[handle_.slot] = nullptr;
     ++t.generations[handle_.slot]; // every old handle to this slot now misses
     t.freeSlots.push_back(handle_.slot);
-}
-
-Object* Resolve(Handle h)
-{
-    if (h.slot == 0) return nullptr;
-    HandleTable& t = Table();
-    if (h.slot >= t.objects.size() || t.generations[h.slot] != h.generation) return nullptr;
-    return t.objects[h.slot];
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace engine
 {
@@ -28,7 +29,27 @@ private:
     Handle handle_;
 };
 
-Object* Resolve(Handle h); // the live object behind a handle, or null
+namespace detail
+{
+// Every live object by slot, with the generation its handle must carry.
+struct HandleTable
+{
+    std::vector<Object*> objects{nullptr};
+    std::vector<uint32_t> generations{0};
+    std::vector<uint32_t> freeSlots;
+};
+HandleTable& Handles();
+extern HandleTable* g_handles; // the same table, once made: read by Resolve without a call
+} // namespace detail
+
+// The live object behind a handle, or null. Inline: the frame resolves thousands of handles.
+inline Object* Resolve(Handle h)
+{
+    if (h.slot == 0) return nullptr;
+    const detail::HandleTable* t = detail::g_handles;
+    if (!t || h.slot >= t->objects.size() || t->generations[h.slot] != h.generation) return nullptr;
+    return t->objects[h.slot];
+}
 
 // A handle that reads as null after its object is destroyed ("if it still exists").
 template <class T> class Ref

@@ -53,12 +53,7 @@ void WaitUntil::await_suspend(Routine::Handle h) const
 
 bool Routine::ready() const
 {
-    if (done()) return false;
-    const auto& p = handle_.promise();
-    if (Time::frameCount() < p.notBeforeFrame) return false;
-    // a small tolerance so that 120 frames of 1/60 s make exactly two seconds
-    if (Time::timeAsDouble() + 1e-6 < p.wakeTime) return false;
-    return !p.until || p.until();
+    return readyAt(Time::frameCount(), Time::timeAsDouble());
 }
 
 void Routine::resume()

@@ -68,6 +68,17 @@ public:
     bool valid() const { return static_cast<bool>(handle_); }
     bool done() const { return !handle_ || handle_.done(); }
     bool ready() const; // its wait is over and it may resume now
+    // The same for a frame and game time the caller has already read: the scene asks every
+    // waiting routine each frame, and most are still waiting out their seconds.
+    bool readyAt(long long frame, double now) const
+    {
+        if (done()) return false;
+        const promise_type& p = handle_.promise();
+        if (frame < p.notBeforeFrame) return false;
+        // a small tolerance so that 120 frames of 1/60 s make exactly two seconds
+        if (now + 1e-6 < p.wakeTime) return false;
+        return !p.until || p.until();
+    }
     void resume();      // runs to the next wait or to its end
 
 private:

@@ -79,14 +79,17 @@ void Scene::destroy(GameObject* object, float delaySeconds)
 {
     if (!object || tearingDown_) return;
     if (delaySeconds <= 0.0f) object->destroyed_ = true;
-    pendingDestroy_.push_back(
-        {Ref<Object>(object), true, Time::timeAsDouble() + std::max(0.0f, delaySeconds)});
+    const double due = Time::timeAsDouble() + std::max(0.0f, delaySeconds);
+    nextDestroyDue_ = pendingDestroy_.empty() ? due : std::min(nextDestroyDue_, due);
+    pendingDestroy_.push_back({Ref<Object>(object), true, due});
 }
 
 void Scene::destroy(Component* component)
 {
     if (!component || tearingDown_) return;
-    pendingDestroy_.push_back({Ref<Object>(component), false, Time::timeAsDouble()});
+    const double due = Time::timeAsDouble();
+    nextDestroyDue_ = pendingDestroy_.empty() ? due : std::min(nextDestroyDue_, due);
+    pendingDestroy_.push_back({Ref<Object>(component), false, due});
 }
 
 void Scene::indexAdd(Index& index, GameObject& o, const std::string& key)
@@ -329,6 +332,8 @@ bool Scene::isRoutineRunning(const Component* owner, const std::string& name) co
 void Scene::runRoutinesAndInvokes()
 {
     // Routines started during this pass wait for the next frame (their first run already happened).
+    const long long frame = Time::frameCount();
+    const double now = Time::timeAsDouble();
     const size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i)
     {
@@ -341,14 +346,14 @@ void Scene::runRoutinesAndInvokes()
             continue;
         }
         Routine* r = e.routine.get();
-        if (r->ready()) r->resume(); // may push new entries: do not hold e across this call
+        if (r->readyAt(frame, now)) r->resume(); // may push new entries: do not hold e across this call
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                    [](const RoutineEntry& e)
                                    { return e.stopped || e.routine->done() || !e.owner; }),
                     routines_.end());
 
-    const double now = Time::timeAsDouble();
+    if (invokes_.empty() || nextInvokeDue_ > now + 1e-6) return; // nothing due this frame
     const size_t m = invokes_.size();
     for (size_t i = 0; i < m; ++i)
     {
@@ -364,11 +369,16 @@ void Scene::runRoutinesAndInvokes()
     invokes_.erase(
         std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return !e.owner; }),
         invokes_.end());
+    nextInvokeDue_ = 0.0;
+    for (size_t i = 0; i < invokes_.size(); ++i)
+        nextInvokeDue_ = i == 0 ? invokes_[i].due : std::min(nextInvokeDue_, invokes_[i].due);
 }
 
 void Scene::addInvoke(Component* owner, const std::string& name, float delay, float repeat)
 {
-    invokes_.push_back({Ref<Component>(owner), name, Time::timeAsDouble() + std::max(0.0f, delay), repeat});
+    const double due = Time::timeAsDouble() + std::max(0.0f, delay);
+    nextInvokeDue_ = invokes_.empty() ? due : std::min(nextInvokeDue_, due);
+    invokes_.push_back({Ref<Component>(owner), name, due, repeat});
 }
 
 void Scene::cancelInvokes(const Component* owner, const std::string* name)
@@ -475,6 +485,7 @@ void Scene::destroyNow(GameObject* root)
 
 void Scene::runDestruction()
 {
+    if (pendingDestroy_.empty() || nextDestroyDue_ > Time::timeAsDouble() + 1e-6) return; // nothing due
     bool removed = false;
     for (int pass = 0; pass < 16 && !pendingDestroy_.empty(); ++pass)
     {
@@ -496,11 +507,16 @@ void Scene::runDestruction()
             removed = true;
         }
     }
+    nextDestroyDue_ = 0.0;
+    for (size_t i = 0; i < pendingDestroy_.size(); ++i)
+        nextDestroyDue_ = i == 0 ? pendingDestroy_[i].due : std::min(nextDestroyDue_, pendingDestroy_[i].due);
     if (!removed) return;
     relist();
-    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-    objectIndex_.clear();
-    for (size_t i = 0; i < objects_.size(); ++i)
+    // Only the objects after the first gap move up: the town's thousands before it keep their places.
+    const auto gap = std::find(objects_.begin(), objects_.end(), nullptr);
+    const size_t from = static_cast<size_t>(gap - objects_.begin());
+    objects_.erase(std::remove(gap, objects_.end(), nullptr), objects_.end());
+    for (size_t i = from; i < objects_.size(); ++i)
         objectIndex_[objects_[i].get()] = i;
 }
 
@@ -516,14 +532,19 @@ void Scene::unlist(Component* c)
 
 void Scene::relist()
 {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    for (size_t i = 0; i < components_.size(); ++i)
+    // each list closes up from its first gap; what lies before it keeps its slots
+    const auto gap = std::find(components_.begin(), components_.end(), nullptr);
+    const size_t from = static_cast<size_t>(gap - components_.begin());
+    components_.erase(std::remove(gap, components_.end(), nullptr), components_.end());
+    for (size_t i = from; i < components_.size(); ++i)
         components_[i]->slot_ = static_cast<uint32_t>(i);
     for (int k = 0; k < 3; ++k)
     {
         std::vector<Component*>& list = phaseLists_[k];
-        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-        for (size_t i = 0; i < list.size(); ++i)
+        const auto at = std::find(list.begin(), list.end(), nullptr);
+        const size_t first = static_cast<size_t>(at - list.begin());
+        list.erase(std::remove(at, list.end(), nullptr), list.end());
+        for (size_t i = first; i < list.size(); ++i)
             list[i]->phaseSlot_[k] = static_cast<uint32_t>(i);
     }
 }

@@ -176,6 +176,10 @@ private:
     std::vector<RoutineEntry> routines_;
     std::vector<InvokeEntry> invokes_;
     std::vector<PendingDestroy> pendingDestroy_;
+    // No later than the earliest due time in each list, so that a frame with nothing due looks at
+    // neither list.
+    double nextInvokeDue_ = 0.0;
+    double nextDestroyDue_ = 0.0;
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemOrder_;
     int batchDepth_ = 0;

@@ -97,19 +97,25 @@ void Transform::setParent(Transform* parent, bool keepWorldPose)
     owner_.onParentChanged();
 }
 
+namespace
+{
+// One clock for every transform, so that a version read under a new parent is never an old one.
+// Transforms belong to the main thread.
+unsigned long long g_poseClock = 0;
+} // namespace
+
 void Transform::markDirty()
 {
-    ++version_;
-    if (dirty_)
-    {
-        // children of a dirty transform are dirty already, but their versions must still move
-        for (Transform* c : children_)
-            c->markDirty();
-        return;
-    }
+    stamp_ = ++g_poseClock;
+    markSubtreeDirty();
+}
+
+void Transform::markSubtreeDirty()
+{
+    if (dirty_) return; // its children are dirty already
     dirty_ = true;
     for (Transform* c : children_)
-        c->markDirty();
+        c->markSubtreeDirty();
 }
 
 void Transform::setLocalPosition(const Vector3& p)
@@ -138,12 +144,14 @@ const Matrix4& Transform::localToWorld() const
         if (parent_)
         {
             world_ = parent_->localToWorld() * local;
-            worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+            worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+            version_ = parent_->version_ > stamp_ ? parent_->version_ : stamp_;
         }
         else
         {
             world_ = local;
             worldRotation_ = localRotation_;
+            version_ = stamp_;
         }
         dirty_ = false;
     }

@@ -65,10 +65,19 @@ public:
     void rotate(const Vector3& eulerDegrees, bool inWorld = false); // about local axes unless inWorld
     void lookAt(const Vector3& target, const Vector3& up = {0, 1, 0});
 
-    unsigned long long version() const { return version_; } // bumps whenever the world pose changes
+    // Moves whenever the world pose may have changed (a set on this transform or any parent, or a new
+    // parent); equal versions mean an unchanged pose. Cheap: a clean transform answers at once, a dirty
+    // one asks its parents up to the first clean one.
+    unsigned long long version() const
+    {
+        if (!dirty_) return version_;
+        const unsigned long long above = parent_ ? parent_->version() : 0;
+        return above > stamp_ ? above : stamp_;
+    }
 
 private:
     void markDirty();
+    void markSubtreeDirty();
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -78,8 +87,12 @@ private:
     Vector3 localScale_{1.0f};
     mutable Matrix4 world_{1.0f};
     mutable Quaternion worldRotation_{1, 0, 0, 0};
+    // A dirty transform's world values wait to be computed on the next read. Every child of a dirty
+    // transform is dirty too (a child is only computed after its parent), so marking stops at the
+    // first transform already dirty instead of walking the whole subtree on every set.
     mutable bool dirty_ = false;
-    unsigned long long version_ = 0;
+    unsigned long long stamp_ = 0;           // when this transform's own pose or parent last changed
+    mutable unsigned long long version_ = 0; // the newest stamp of it and its parents, once clean
 };
 
 } // namespace engine

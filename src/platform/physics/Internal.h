@@ -121,6 +121,9 @@ struct WorldImpl
     std::vector<std::unique_ptr<Body>> bodies;  // Dynamic ones, in hierarchy order
     std::vector<std::unique_ptr<Body>> statics; // Static and Trigger ones
     std::vector<Body*> movers;                  // statics and triggers checked for moves each step
+    // Each mover's transform and the version it was last synced at, side by side: the town's
+    // thousands of still statics are checked each step without touching their bodies.
+    std::vector<std::pair<const engine::Transform*, unsigned long long>> moverSeen;
     std::vector<std::unique_ptr<Vehicle>> vehicles;
     std::vector<WheelCollider*> wheels;
     std::vector<HingeJoint*> hinges;

@@ -337,7 +337,12 @@ void WorldImpl::removeCharacterJoint(CharacterJoint* j)
 void WorldImpl::destroyStatic(Body* b)
 {
     if (b->inWorld) world->removeCollisionObject(b->object.get());
-    movers.erase(std::remove(movers.begin(), movers.end(), b), movers.end());
+    const auto at = std::find(movers.begin(), movers.end(), b);
+    if (at != movers.end())
+    {
+        moverSeen.erase(moverSeen.begin() + (at - movers.begin()));
+        movers.erase(at);
+    }
     statics.erase(std::remove_if(statics.begin(), statics.end(), [b](const auto& p) { return p.get() == b; }),
                   statics.end());
 }
@@ -407,6 +412,7 @@ void WorldImpl::place(Collider* c)
     c->home_ = b.get();
     c->child_ = 0;
     movers.push_back(b.get());
+    moverSeen.push_back({b->transform, b->seenVersion});
     statics.push_back(std::move(b));
 }
 
@@ -666,7 +672,11 @@ void WorldImpl::sync()
         b.seenVersion = b.transform->version();
     }
     for (size_t i = 0; i < movers.size(); ++i)
-        if (movers[i]->transform->version() != movers[i]->seenVersion) syncStatic(*movers[i]);
+        if (moverSeen[i].first->version() != moverSeen[i].second)
+        {
+            syncStatic(*movers[i]);
+            moverSeen[i].second = movers[i]->seenVersion;
+        }
     if (structureDirty) syncStructure(); // a static changed scale: placed again with its new size
 }
 

@@ -249,8 +249,13 @@ TEST(Destruction, DelayedAndComponentAlone)
     EXPECT_TRUE(bRef);
     EXPECT_EQ(o->getComponent<Recorder>(), nullptr);
 
+    GameObject* spark = app.scene().createObject("spark");
+    Ref<GameObject> sparkRef(spark);
     Destroy(o, 1.0f);
-    app.seconds(0.9f);
+    Destroy(spark, 0.3f); // queued after a later one, gone first
+    app.seconds(0.4f);
+    EXPECT_FALSE(sparkRef);
+    app.seconds(0.5f);
     EXPECT_TRUE(oRef);
     app.seconds(0.2f);
     EXPECT_FALSE(oRef);

@@ -136,3 +136,16 @@ TEST(DelayedCalls, InvokeByNameAndCancel)
     app.seconds(3.05f);
     EXPECT_EQ(s->delayed, 5);
 }
+
+TEST(DelayedCalls, AnEarlierCallQueuedAfterALaterOneRunsOnTime)
+{
+    Saver* s = nullptr;
+    TestApp app([&](Scene& sc) { s = sc.createObject("x")->addComponent<Saver>(); });
+    s->Invoke("Destroystart", 5.0f);
+    app.seconds(0.5f);
+    s->Invoke("Destroystart", 0.5f); // due before the one already waiting
+    app.seconds(0.6f);
+    EXPECT_EQ(s->delayed, 1);
+    app.seconds(4.0f);
+    EXPECT_EQ(s->delayed, 2);
+}
