@@ -22,6 +22,7 @@ constexpr float kDestinationReach[3] = {4.0f, 8.0f, 4.0f};
 
 void NavMeshAgent::OnEnable()
 {
+    distStep_ = -1;
     nav_ = &scene().system<Navigation>();
     if (!haveWritten_) lastPos_ = transform().position();
     nav_->attach(this);
@@ -29,6 +30,7 @@ void NavMeshAgent::OnEnable()
 
 void NavMeshAgent::OnDisable()
 {
+    distStep_ = -1;
     if (nav_) nav_->detach(this);
 }
 
@@ -47,7 +49,7 @@ bool NavMeshAgent::setDestination(const Vector3& target)
     hasDestination_ = true;
     arrived_ = false;
     targetRequested_ = false;
-    distFrame_ = -1;
+    distStep_ = -1;
     if (crowdIndex_ >= 0 && !stopped_) requestTarget();
     return true;
 }
@@ -68,6 +70,7 @@ void NavMeshAgent::requestTarget()
 
 void NavMeshAgent::resetPath()
 {
+    distStep_ = -1;
     hasDestination_ = false;
     arrived_ = false;
     targetRequested_ = false;
@@ -89,19 +92,20 @@ float NavMeshAgent::remainingDistance() const
     if (!hasDestination_) return 0.0f;
     const Vector3 pos = nextPosition();
     if (arrived_ || !nav_ || !nav_->crowd() || crowdIndex_ < 0) return engine::Distance(pos, target_);
-    const long long frame = engine::Time::frameCount();
-    if (frame == distFrame_) return distCache_;
+    // Worked out once per crowd step at most: the crowd is what moves the agent along its path.
+    if (distStep_ == nav_->crowdSteps()) return distCache_;
     const dtCrowdAgent* ag = nav_->crowd()->getAgent(crowdIndex_);
     float d = engine::Distance(pos, target_);
     if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0)
     {
-        // Measured along the corridor's straight path, worked out only when someone asks.
-        constexpr int kMax = 128;
-        float pts[kMax * 3];
+        // Measured along the corridor's straight path, as far as its next few corners: a path that
+        // turns more often than that before its end is still long, and its length is not known
+        // (infinite), so a walker on a long way across town costs no more than one near its goal.
+        float pts[kKnownCorners * 3];
         int n = 0;
-        nav_->crowd()->getNavMeshQuery()->findStraightPath(
-            ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount(), pts,
-            nullptr, nullptr, &n, kMax);
+        nav_->crowd()->getNavMeshQuery()->findStraightPath(ag->npos, ag->corridor.getTarget(),
+                                                           ag->corridor.getPath(), ag->corridor.getPathCount(),
+                                                           pts, nullptr, nullptr, &n, kKnownCorners);
         if (n > 0)
         {
             d = 0.0f;
@@ -111,10 +115,10 @@ float NavMeshAgent::remainingDistance() const
                 d += dtVdist(prev, &pts[i * 3]);
                 prev = &pts[i * 3];
             }
-            if (ag->partial || n == kMax) d = INFINITY; // the end is not reached by this path
+            if (ag->partial || n == kKnownCorners) d = INFINITY; // the end is not reached by this path
         }
     }
-    distFrame_ = frame;
+    distStep_ = nav_->crowdSteps();
     distCache_ = d;
     return d;
 }
@@ -123,6 +127,7 @@ void NavMeshAgent::setIsStopped(bool stopped)
 {
     if (stopped == stopped_) return;
     stopped_ = stopped;
+    distStep_ = -1;
     if (!nav_ || !nav_->crowd() || crowdIndex_ < 0) return;
     if (stopped)
     {
@@ -136,6 +141,7 @@ void NavMeshAgent::setIsStopped(bool stopped)
 
 bool NavMeshAgent::warp(const Vector3& position)
 {
+    distStep_ = -1;
     lastPos_ = position;
     written_ = position;
     haveWritten_ = true;
