@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
-#include <typeindex>
 
 namespace anim
 {
@@ -46,16 +44,11 @@ const void* AnimatorMoveSlot(const engine::Component& c)
 
 bool AnimatorSystem::OverridesAnimatorMove(const engine::Component& c)
 {
-    static std::unordered_map<std::type_index, bool> known;
-    static std::mutex guard;
-    std::lock_guard<std::mutex> lock(guard);
-    const std::type_index type(typeid(c));
-    auto it = known.find(type);
-    if (it != known.end()) return it->second;
+    // Two loads and a compare: cheap enough to ask of every component of every animated object
+    // each frame, so there is nothing to look up or lock.
     static const PlainComponent plain;
-    const bool overrides = AnimatorMoveSlot(c) != AnimatorMoveSlot(plain);
-    known.emplace(type, overrides);
-    return overrides;
+    static const void* const plainSlot = AnimatorMoveSlot(plain);
+    return AnimatorMoveSlot(c) != plainSlot;
 }
 
 void AnimatorSystem::add(Animator* a)
@@ -70,8 +63,10 @@ void AnimatorSystem::remove(Animator* a)
 
 void AnimatorSystem::animate(float dt)
 {
-    // Handlers may disable or destroy animators: work on handles taken before the first call.
-    std::vector<engine::Ref<Animator>> list(animators_.begin(), animators_.end());
+    // Handlers may disable or destroy animators: work on handles taken before the first call
+    // (kept in a list reused from frame to frame).
+    std::vector<engine::Ref<Animator>>& list = stepping_;
+    list.assign(animators_.begin(), animators_.end());
     for (const engine::Ref<Animator>& ref : list)
     {
         Animator* a = ref.get();
@@ -88,8 +83,14 @@ void AnimatorSystem::animate(float dt)
         a = ref.get();
         if (!a) continue;
         if (!handled && a->applyRootMotion()) a->ApplyBuiltinRootMotion();
-        if (HumanoidRig* rig = a->gameObject().getComponent<HumanoidRig>(); rig && rig->isActiveAndEnabled())
-            rig->applyPose(*a);
+        // The rig is looked for until found, then kept while it lives on the object.
+        auto* rig = static_cast<HumanoidRig*>(a->rig_.get());
+        if (!rig || &rig->gameObject() != &a->gameObject())
+        {
+            rig = a->gameObject().getComponent<HumanoidRig>();
+            a->rig_ = rig;
+        }
+        if (rig && rig->isActiveAndEnabled()) rig->applyPose(*a);
     }
 }
 

@@ -6,8 +6,6 @@
 
 #include "platform/engine/Scene.h"
 
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace anim
@@ -34,6 +32,7 @@ private:
 
     engine::Scene& scene_;
     std::vector<Animator*> animators_;
+    std::vector<engine::Ref<Animator>> stepping_; // this frame's animators, while they are stepped
 };
 
 } // namespace anim
