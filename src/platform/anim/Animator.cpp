@@ -66,7 +66,8 @@ void Animator::resolve()
     for (const State& st : controller_->states())
     {
         motions_.push_back(MotionLibrary::Find(st.motion));
-        speedParams_.push_back(st.speedParameter.empty() ? -1 : controller_->parameterIndex(st.speedParameter));
+        speedParams_.push_back(st.speedParameter.empty() ? -1
+                                                         : controller_->parameterIndex(st.speedParameter));
     }
     for (const Transition& t : controller_->transitions())
     {
@@ -183,8 +184,7 @@ float Animator::stateLength(int state) const
     const State& s = controller_->states()[state];
     if (s.length > 0.0f) return s.length;
     const Motion* m = motions_[state] ? motions_[state] : MotionLibrary::Find(s.motion);
-    if (m && m->length)
-        return std::max(0.05f, m->length(*this));
+    if (m && m->length) return std::max(0.05f, m->length(*this));
     return kDefaultLength;
 }
 

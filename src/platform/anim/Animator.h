@@ -98,8 +98,8 @@ private:
     // A transition with its names looked up once per controller, so a step compares numbers only.
     struct Resolved
     {
-        int from = -1; // -1: any state; -2: no such state, never taken
-        int to = -1;   // -1: no such state, never taken
+        int from = -1;               // -1: any state; -2: no such state, never taken
+        int to = -1;                 // -1: no such state, never taken
         std::vector<int> conditions; // parameter indices, -1 for an unknown one (never holds)
         bool consumesTriggers = false;
     };

@@ -103,9 +103,9 @@ float NavMeshAgent::remainingDistance() const
         // (infinite), so a walker on a long way across town costs no more than one near its goal.
         float pts[kKnownCorners * 3];
         int n = 0;
-        nav_->crowd()->getNavMeshQuery()->findStraightPath(ag->npos, ag->corridor.getTarget(),
-                                                           ag->corridor.getPath(), ag->corridor.getPathCount(),
-                                                           pts, nullptr, nullptr, &n, kKnownCorners);
+        nav_->crowd()->getNavMeshQuery()->findStraightPath(
+            ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount(), pts,
+            nullptr, nullptr, &n, kKnownCorners);
         if (n > 0)
         {
             d = 0.0f;

@@ -19,7 +19,7 @@ public:
     Vector3 destination() const { return destination_; }
     void resetPath(); // forget the destination
     bool hasPath() const { return hasDestination_; }
-    bool pathPending() const;        // the path is still being worked out
+    bool pathPending() const; // the path is still being worked out
     // Along the path; 0 without a destination, infinite while the end lies beyond the path's next
     // kKnownCorners - 1 corners (or the path found so far falls short of it).
     float remainingDistance() const;
@@ -79,8 +79,8 @@ private:
     bool bodyHoldsHeight_ = false; // the body's physics keeps its height; the agent moves it across only
     Vector3 simulated_{0.0f};      // the crowd's position after the last step
     bool haveSimulated_ = false;
-    double followUntil_ = -1.0; // game time until which the body leads
-    Vector3 lastPos_{0.0f};     // simulated position, kept while off the crowd
+    double followUntil_ = -1.0;       // game time until which the body leads
+    Vector3 lastPos_{0.0f};           // simulated position, kept while off the crowd
     mutable long long distStep_ = -1; // the crowd step distCache_ was measured at
     mutable float distCache_ = 0.0f;
 };
