@@ -2,7 +2,6 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/Time.h"
 #include "platform/nav/Navigation.h"
 
 #include <DetourCommon.h>
@@ -22,7 +21,6 @@ constexpr float kDestinationReach[3] = {4.0f, 8.0f, 4.0f};
 
 void NavMeshAgent::OnEnable()
 {
-    distStep_ = -1;
     nav_ = &scene().system<Navigation>();
     if (!haveWritten_) lastPos_ = transform().position();
     nav_->attach(this);
@@ -30,7 +28,6 @@ void NavMeshAgent::OnEnable()
 
 void NavMeshAgent::OnDisable()
 {
-    distStep_ = -1;
     if (nav_) nav_->detach(this);
 }
 
@@ -49,7 +46,6 @@ bool NavMeshAgent::setDestination(const Vector3& target)
     hasDestination_ = true;
     arrived_ = false;
     targetRequested_ = false;
-    distStep_ = -1;
     if (crowdIndex_ >= 0 && !stopped_) requestTarget();
     return true;
 }
@@ -70,7 +66,6 @@ void NavMeshAgent::requestTarget()
 
 void NavMeshAgent::resetPath()
 {
-    distStep_ = -1;
     hasDestination_ = false;
     arrived_ = false;
     targetRequested_ = false;
@@ -92,34 +87,20 @@ float NavMeshAgent::remainingDistance() const
     if (!hasDestination_) return 0.0f;
     const Vector3 pos = nextPosition();
     if (arrived_ || !nav_ || !nav_->crowd() || crowdIndex_ < 0) return engine::Distance(pos, target_);
-    // Worked out once per crowd step at most: the crowd is what moves the agent along its path.
-    if (distStep_ == nav_->crowdSteps()) return distCache_;
     const dtCrowdAgent* ag = nav_->crowd()->getAgent(crowdIndex_);
-    float d = engine::Distance(pos, target_);
-    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0)
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0)
+        return engine::Distance(pos, target_);
+    // Along the corners the crowd steers by, which it works out once per step: while the end of the
+    // path lies beyond them (or the path found so far falls short of the goal) the length is not
+    // known, and infinite.
+    if (ag->partial || !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) return INFINITY;
+    float d = 0.0f;
+    const float* prev = ag->npos;
+    for (int i = 0; i < ag->ncorners; ++i)
     {
-        // Measured along the corridor's straight path, as far as its next few corners: a path that
-        // turns more often than that before its end is still long, and its length is not known
-        // (infinite), so a walker on a long way across town costs no more than one near its goal.
-        float pts[kKnownCorners * 3];
-        int n = 0;
-        nav_->crowd()->getNavMeshQuery()->findStraightPath(
-            ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount(), pts,
-            nullptr, nullptr, &n, kKnownCorners);
-        if (n > 0)
-        {
-            d = 0.0f;
-            const float* prev = ag->npos;
-            for (int i = 0; i < n; ++i)
-            {
-                d += dtVdist(prev, &pts[i * 3]);
-                prev = &pts[i * 3];
-            }
-            if (ag->partial || n == kKnownCorners) d = INFINITY; // the end is not reached by this path
-        }
+        d += dtVdist(prev, &ag->cornerVerts[i * 3]);
+        prev = &ag->cornerVerts[i * 3];
     }
-    distStep_ = nav_->crowdSteps();
-    distCache_ = d;
     return d;
 }
 
@@ -127,7 +108,6 @@ void NavMeshAgent::setIsStopped(bool stopped)
 {
     if (stopped == stopped_) return;
     stopped_ = stopped;
-    distStep_ = -1;
     if (!nav_ || !nav_->crowd() || crowdIndex_ < 0) return;
     if (stopped)
     {
@@ -141,7 +121,6 @@ void NavMeshAgent::setIsStopped(bool stopped)
 
 bool NavMeshAgent::warp(const Vector3& position)
 {
-    distStep_ = -1;
     lastPos_ = position;
     written_ = position;
     haveWritten_ = true;

@@ -20,10 +20,9 @@ public:
     void resetPath(); // forget the destination
     bool hasPath() const { return hasDestination_; }
     bool pathPending() const; // the path is still being worked out
-    // Along the path; 0 without a destination, infinite while the end lies beyond the path's next
-    // kKnownCorners - 1 corners (or the path found so far falls short of it).
+    // Along the path; 0 without a destination, infinite while the end lies beyond the few corners
+    // the crowd steers by (or the path found so far falls short of it).
     float remainingDistance() const;
-    static constexpr int kKnownCorners = 8;
     bool isStopped() const { return stopped_; }
     void setIsStopped(bool stopped);    // stands still, keeping the destination
     bool warp(const Vector3& position); // jumps there on the mesh
@@ -79,10 +78,8 @@ private:
     bool bodyHoldsHeight_ = false; // the body's physics keeps its height; the agent moves it across only
     Vector3 simulated_{0.0f};      // the crowd's position after the last step
     bool haveSimulated_ = false;
-    double followUntil_ = -1.0;       // game time until which the body leads
-    Vector3 lastPos_{0.0f};           // simulated position, kept while off the crowd
-    mutable long long distStep_ = -1; // the crowd step distCache_ was measured at
-    mutable float distCache_ = 0.0f;
+    double followUntil_ = -1.0; // game time until which the body leads
+    Vector3 lastPos_{0.0f};     // simulated position, kept while off the crowd
 };
 
 } // namespace nav

@@ -347,7 +347,6 @@ void Navigation::animate(float dt)
     placeObstacles(now);
 
     crowd_->update(dt, nullptr);
-    ++crowdSteps_;
 
     for (NavMeshAgent* a : agents_)
     {

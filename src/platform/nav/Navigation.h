@@ -49,7 +49,6 @@ public:
     dtCrowd* crowd() { return crowd_; } // null until the mesh and an agent exist
     int agentCount() const;
     int obstacleCount() const { return static_cast<int>(obstacles_.size()); }
-    long long crowdSteps() const { return crowdSteps_; } // how many times the crowd has moved
 
 private:
     friend class NavMeshAgent;
@@ -74,7 +73,6 @@ private:
     bool cache_ = true;
     dtCrowd* crowd_ = nullptr;
     int capacity_ = 0;
-    long long crowdSteps_ = 0;
     std::vector<NavMeshAgent*> agents_;       // enabled agents; each removes itself when disabled
     std::vector<NavMeshObstacle*> obstacles_; // enabled obstacles, the same way
 };

@@ -84,8 +84,9 @@ TEST(NavMeshAgent, RemainingDistanceFollowsThePathNotTheStraightLine)
     EXPECT_GT(agent->remainingDistance(), 16.0f); // round the end of the wall at z 8, not 6 m across
 }
 
-// The distance is measured once per crowd step and kept: whatever changes the agent's way within
-// the step (a new goal, a jump, a halt) must be seen by the very next question, not the step after.
+// The distance comes from the corners the crowd worked out at its last step: whatever changes the
+// agent's way between two steps (a new goal, a jump, a halt) must be seen by the very next
+// question, not the step after.
 TEST(NavMeshAgent, RemainingDistanceIsMeasuredAfreshWhenTheWayChangesWithinAStep)
 {
     TestApp app(BuildYard, "nav");
@@ -114,7 +115,7 @@ TEST(NavMeshAgent, RemainingDistanceIsMeasuredAfreshWhenTheWayChangesWithinAStep
     EXPECT_NEAR(agent->remainingDistance(), across, 0.3f);
 }
 
-// A slalom of walls: the way from one end to the other turns more often than the agent looks
+// A slalom of walls: the way from one end to the other turns more often than the crowd looks
 // ahead, so its length is unknown (infinite) until the last bends; a walker that moves while the
 // distance is above its stopping distance still gets there and stops.
 TEST(NavMeshAgent, ALongWindingWayIsOfUnknownLengthUntilItsLastBends)
