@@ -307,10 +307,18 @@ void Scene::runUpdate()
 void Scene::startRoutine(Component* owner, const std::string& name, Routine r)
 {
     if (!r.valid()) return;
-    routines_.push_back({Ref<Component>(owner), name, std::make_unique<Routine>(std::move(r)), false});
+    routines_.push_back(
+        {Ref<Component>(owner), name, std::make_unique<Routine>(std::move(r)), false, false, {}});
     // Runs at once up to its first wait, like any engine's routine start.
     Routine* routine = routines_.back().routine.get();
     routine->resume();
+    // The routine may have started others: find its entry again.
+    for (size_t i = routines_.size(); i-- > 0;)
+        if (routines_[i].routine.get() == routine)
+        {
+            routines_[i].noteSuspended();
+            break;
+        }
 }
 
 void Scene::stopRoutines(const Component* owner, const std::string* name)
@@ -329,6 +337,8 @@ bool Scene::isRoutineRunning(const Component* owner, const std::string& name) co
 void Scene::runRoutinesAndInvokes()
 {
     // Routines started during this pass wait for the next frame (their first run already happened).
+    const double now = Time::timeAsDouble();
+    const long long frame = Time::frameCount();
     const size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i)
     {
@@ -340,15 +350,18 @@ void Scene::runRoutinesAndInvokes()
             e.stopped = true;
             continue;
         }
+        if (e.finished) continue;
+        // still asleep by the wait it last gave (the same test as Routine::ready, on the copy)
+        if (!e.wait.conditional && (frame < e.wait.notBeforeFrame || now + 1e-6 < e.wait.wakeTime)) continue;
         Routine* r = e.routine.get();
-        if (r->ready()) r->resume(); // may push new entries: do not hold e across this call
+        if (!r->ready()) continue;
+        r->resume(); // may push new entries: do not hold e across this call
+        routines_[i].noteSuspended();
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const RoutineEntry& e)
-                                   { return e.stopped || e.routine->done() || !e.owner; }),
+                                   [](const RoutineEntry& e) { return e.stopped || e.finished || !e.owner; }),
                     routines_.end());
 
-    const double now = Time::timeAsDouble();
     const size_t m = invokes_.size();
     for (size_t i = 0; i < m; ++i)
     {
@@ -404,22 +417,20 @@ void Scene::runLateUpdate()
 
 void Scene::runPausedUpdate()
 {
-    forEachLive(
-        1,
-        [](Component* c)
-        {
-            if (c->updatesWhilePaused_) c->Update();
-        });
+    forEachLive(1,
+                [](Component* c)
+                {
+                    if (c->updatesWhilePaused_) c->Update();
+                });
 }
 
 void Scene::runPausedLateFrame()
 {
-    forEachLive(
-        2,
-        [](Component* c)
-        {
-            if (c->updatesWhilePaused_) c->LateUpdate();
-        });
+    forEachLive(2,
+                [](Component* c)
+                {
+                    if (c->updatesWhilePaused_) c->LateUpdate();
+                });
     for (size_t i = 0; i < systemOrder_.size(); ++i)
         systemOrder_[i]->pausedFrame();
 }
