@@ -62,7 +62,10 @@ void Animator::resolve()
     motions_.clear();
     speedParams_.clear();
     resolved_.clear();
+    anyState_.clear();
+    from_.clear();
     if (!controller_) return;
+    from_.resize(controller_->states().size());
     for (const State& st : controller_->states())
     {
         motions_.push_back(MotionLibrary::Find(st.motion));
@@ -84,6 +87,11 @@ void Animator::resolve()
             r.conditions.push_back(i);
             if (i >= 0 && controller_->parameters()[i].type == ParamType::Trigger) r.consumesTriggers = true;
         }
+        const int k = static_cast<int>(resolved_.size());
+        if (r.from == -1)
+            anyState_.push_back(k);
+        else if (r.from >= 0)
+            from_[r.from].push_back(k);
         resolved_.push_back(std::move(r));
     }
 }
@@ -326,12 +334,11 @@ void Animator::advance(float dt)
     const State& current = controller_->states()[layer_.state];
     const std::vector<Transition>& transitions = controller_->transitions();
     for (int pass = 0; pass < 2; ++pass)
-        for (size_t k = 0; k < transitions.size(); ++k)
+        for (const int k : pass == 0 ? anyState_ : from_[layer_.state]) // any-state ones first
         {
             const Transition& t = transitions[k];
             const Resolved& r = resolved_[k];
-            const bool any = r.from == -1;
-            if (pass == 0 ? !any : (any || r.from != layer_.state)) continue; // any-state ones first
+            const bool any = pass == 0;
             const int to = r.to;
             if (to < 0) continue;
             if (any && to == layer_.state && !t.canTransitionToSelf) continue;

@@ -111,6 +111,8 @@ private:
     std::vector<const Motion*> motions_; // per state, looked up once per controller
     std::vector<int> speedParams_;       // per state, its speed parameter's index or -1
     std::vector<Resolved> resolved_;     // per transition of the controller
+    std::vector<int> anyState_;          // the any-state transitions, in the controller's order
+    std::vector<std::vector<int>> from_; // per state, the transitions that leave it, in order
     friend class AnimatorSystem;
     engine::Ref<engine::Component> rig_; // the object's rig, once found
     std::vector<float> values_;
