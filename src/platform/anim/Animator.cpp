@@ -84,7 +84,7 @@ void Animator::resolve()
         for (const Condition& c : t.conditions)
         {
             const int i = controller_->parameterIndex(c.parameter);
-            r.conditions.push_back(i);
+            r.conditions.push_back(Resolved::Check{i, c.mode, c.threshold});
             if (i >= 0 && controller_->parameters()[i].type == ParamType::Trigger) r.consumesTriggers = true;
         }
         const int k = static_cast<int>(resolved_.size());
@@ -248,12 +248,11 @@ void Animator::Play(std::string_view state, int, float normalizedTime)
     layer_.seconds = normalizedTime * stateLength(i);
 }
 
-bool Animator::conditionsHold(const Transition& t, const Resolved& r) const
+bool Animator::conditionsHold(const Resolved& r) const
 {
-    for (size_t k = 0; k < t.conditions.size(); ++k)
+    for (const Resolved::Check& c : r.conditions)
     {
-        const Condition& c = t.conditions[k];
-        const int i = r.conditions[k];
+        const int i = c.parameter;
         if (i < 0) return false;
         const float v = values_[i];
         switch (c.mode)
@@ -284,8 +283,9 @@ bool Animator::conditionsHold(const Transition& t, const Resolved& r) const
 void Animator::consumeTriggers(const Resolved& r)
 {
     if (!r.consumesTriggers) return;
-    for (const int i : r.conditions)
-        if (i >= 0 && controller_->parameters()[i].type == ParamType::Trigger) values_[i] = 0.0f;
+    for (const Resolved::Check& c : r.conditions)
+        if (const int i = c.parameter; i >= 0 && controller_->parameters()[i].type == ParamType::Trigger)
+            values_[i] = 0.0f;
 }
 
 void Animator::enter(int state, float fade)
@@ -356,7 +356,7 @@ void Animator::advance(float dt)
                     reached = layer_.time >= e;
                 if (!reached) continue;
             }
-            if (!conditionsHold(t, r)) continue;
+            if (!conditionsHold(r)) continue;
             consumeTriggers(r);
             enter(to, t.duration);
             return;

@@ -98,12 +98,18 @@ private:
     // A transition with its names looked up once per controller, so a step compares numbers only.
     struct Resolved
     {
-        int from = -1;               // -1: any state; -2: no such state, never taken
-        int to = -1;                 // -1: no such state, never taken
-        std::vector<int> conditions; // parameter indices, -1 for an unknown one (never holds)
+        int from = -1; // -1: any state; -2: no such state, never taken
+        int to = -1;   // -1: no such state, never taken
+        struct Check
+        {
+            int parameter = -1; // its index; -1 for an unknown one (never holds)
+            ConditionMode mode = ConditionMode::If;
+            float threshold = 0.0f;
+        };
+        std::vector<Check> conditions; // the transition's, side by side
         bool consumesTriggers = false;
     };
-    bool conditionsHold(const Transition& t, const Resolved& r) const;
+    bool conditionsHold(const Resolved& r) const;
     void consumeTriggers(const Resolved& r);
     void resolve();
 
