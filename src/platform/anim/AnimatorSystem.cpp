@@ -63,10 +63,8 @@ void AnimatorSystem::remove(Animator* a)
 
 void AnimatorSystem::animate(float dt)
 {
-    // Handlers may disable or destroy animators: work on handles taken before the first call
-    // (kept in a list reused from frame to frame).
-    std::vector<engine::Ref<Animator>>& list = stepping_;
-    list.assign(animators_.begin(), animators_.end());
+    // Handlers may disable or destroy animators: work on handles taken before the first call.
+    std::vector<engine::Ref<Animator>> list(animators_.begin(), animators_.end());
     for (const engine::Ref<Animator>& ref : list)
     {
         Animator* a = ref.get();

@@ -32,7 +32,6 @@ private:
 
     engine::Scene& scene_;
     std::vector<Animator*> animators_;
-    std::vector<engine::Ref<Animator>> stepping_; // this frame's animators, while they are stepped
 };
 
 } // namespace anim
