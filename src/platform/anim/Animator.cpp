@@ -49,15 +49,59 @@ void Animator::setRuntimeAnimatorController(ControllerPtr c)
             vel.push_back(dv);
         }
     controller_ = std::move(c);
-    motions_.clear();
-    if (controller_)
-        for (const State& st : controller_->states())
-            motions_.push_back(MotionLibrary::Find(st.motion));
+    resolve();
     values_ = std::move(values);
     dampVelocity_ = std::move(vel);
     layer_ = Layer{};
     samples_.clear();
     if (controller_) enter(controller_->stateIndex(controller_->entry()), 0.0f);
+}
+
+void Animator::resolve()
+{
+    motions_.clear();
+    speedParams_.clear();
+    resolved_.clear();
+    anyState_.clear();
+    from_.clear();
+    if (!controller_) return;
+    from_.resize(controller_->states().size());
+    for (const State& st : controller_->states())
+    {
+        motions_.push_back(MotionLibrary::Find(st.motion));
+        speedParams_.push_back(st.speedParameter.empty() ? -1
+                                                         : controller_->parameterIndex(st.speedParameter));
+    }
+    for (const Transition& t : controller_->transitions())
+    {
+        Resolved r;
+        if (!t.from.empty())
+        {
+            r.from = controller_->stateIndex(t.from);
+            if (r.from < 0) r.from = -2;
+        }
+        r.to = controller_->stateIndex(t.to);
+        for (const Condition& c : t.conditions)
+        {
+            const int i = controller_->parameterIndex(c.parameter);
+            r.conditions.push_back(Resolved::Check{i, c.mode, c.threshold});
+            if (i >= 0 && controller_->parameters()[i].type == ParamType::Trigger) r.consumesTriggers = true;
+        }
+        const int k = static_cast<int>(resolved_.size());
+        if (r.from == -1)
+            anyState_.push_back(k);
+        else if (r.from >= 0)
+            from_[r.from].push_back(k);
+        resolved_.push_back(std::move(r));
+    }
+}
+
+float Animator::FloatOr(std::string_view name, float fallback) const
+{
+    const int i = controller_ ? controller_->parameterIndex(name) : -1;
+    if (i < 0) return fallback;
+    if (controller_->parameters()[i].type == ParamType::Float) return values_[i];
+    return GetFloat(name); // warns about the other type, as GetFloat does
 }
 
 int Animator::param(std::string_view name, ParamType type) const
@@ -147,8 +191,8 @@ float Animator::stateLength(int state) const
     if (state < 0) return kDefaultLength;
     const State& s = controller_->states()[state];
     if (s.length > 0.0f) return s.length;
-    if (const Motion* m = MotionLibrary::Find(s.motion); m && m->length)
-        return std::max(0.05f, m->length(*this));
+    const Motion* m = motions_[state] ? motions_[state] : MotionLibrary::Find(s.motion);
+    if (m && m->length) return std::max(0.05f, m->length(*this));
     return kDefaultLength;
 }
 
@@ -156,8 +200,7 @@ float Animator::stateRate(int state) const
 {
     const State& s = controller_->states()[state];
     float r = s.speed;
-    if (!s.speedParameter.empty())
-        if (const int i = controller_->parameterIndex(s.speedParameter); i >= 0) r *= values_[i];
+    if (const int i = speedParams_[state]; i >= 0) r *= values_[i];
     return r;
 }
 
@@ -205,11 +248,11 @@ void Animator::Play(std::string_view state, int, float normalizedTime)
     layer_.seconds = normalizedTime * stateLength(i);
 }
 
-bool Animator::conditionsHold(const Transition& t) const
+bool Animator::conditionsHold(const Resolved& r) const
 {
-    for (const Condition& c : t.conditions)
+    for (const Resolved::Check& c : r.conditions)
     {
-        const int i = controller_->parameterIndex(c.parameter);
+        const int i = c.parameter;
         if (i < 0) return false;
         const float v = values_[i];
         switch (c.mode)
@@ -237,11 +280,11 @@ bool Animator::conditionsHold(const Transition& t) const
     return true;
 }
 
-void Animator::consumeTriggers(const Transition& t)
+void Animator::consumeTriggers(const Resolved& r)
 {
-    for (const Condition& c : t.conditions)
-        if (const int i = controller_->parameterIndex(c.parameter);
-            i >= 0 && controller_->parameters()[i].type == ParamType::Trigger)
+    if (!r.consumesTriggers) return;
+    for (const Resolved::Check& c : r.conditions)
+        if (const int i = c.parameter; i >= 0 && controller_->parameters()[i].type == ParamType::Trigger)
             values_[i] = 0.0f;
 }
 
@@ -289,12 +332,14 @@ void Animator::advance(float dt)
     }
 
     const State& current = controller_->states()[layer_.state];
+    const std::vector<Transition>& transitions = controller_->transitions();
     for (int pass = 0; pass < 2; ++pass)
-        for (const Transition& t : controller_->transitions())
+        for (const int k : pass == 0 ? anyState_ : from_[layer_.state]) // any-state ones first
         {
-            const bool any = t.from.empty();
-            if (pass == 0 ? !any : (any || t.from != current.name)) continue; // any-state ones first
-            const int to = controller_->stateIndex(t.to);
+            const Transition& t = transitions[k];
+            const Resolved& r = resolved_[k];
+            const bool any = pass == 0;
+            const int to = r.to;
             if (to < 0) continue;
             if (any && to == layer_.state && !t.canTransitionToSelf) continue;
             if (t.hasExitTime)
@@ -311,8 +356,8 @@ void Animator::advance(float dt)
                     reached = layer_.time >= e;
                 if (!reached) continue;
             }
-            if (!conditionsHold(t)) continue;
-            consumeTriggers(t);
+            if (!conditionsHold(r)) continue;
+            consumeTriggers(r);
             enter(to, t.duration);
             return;
         }

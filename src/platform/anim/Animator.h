@@ -70,6 +70,8 @@ public:
     void update(float dt); // one step of the state machine and root motion
     const std::vector<MotionSample>& samples() const { return samples_; }
     float parameter(int index) const { return values_[index]; } // raw value by the controller's index
+    // A float parameter's value, or the fallback when the controller has no parameter of that name.
+    float FloatOr(std::string_view name, float fallback) const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -90,13 +92,35 @@ private:
     float stateLength(int state) const;
     float stateRate(int state) const;
     AnimatorStateInfo stateInfo(int state, float normalizedTime) const; // empty for no state (-1)
-    bool conditionsHold(const Transition& t) const;
-    void consumeTriggers(const Transition& t);
     void enter(int state, float fade);
     void advance(float dt);
 
+    // A transition with its names looked up once per controller, so a step compares numbers only.
+    struct Resolved
+    {
+        int from = -1; // -1: any state; -2: no such state, never taken
+        int to = -1;   // -1: no such state, never taken
+        struct Check
+        {
+            int parameter = -1; // its index; -1 for an unknown one (never holds)
+            ConditionMode mode = ConditionMode::If;
+            float threshold = 0.0f;
+        };
+        std::vector<Check> conditions; // the transition's, side by side
+        bool consumesTriggers = false;
+    };
+    bool conditionsHold(const Resolved& r) const;
+    void consumeTriggers(const Resolved& r);
+    void resolve();
+
     ControllerPtr controller_;
     std::vector<const Motion*> motions_; // per state, looked up once per controller
+    std::vector<int> speedParams_;       // per state, its speed parameter's index or -1
+    std::vector<Resolved> resolved_;     // per transition of the controller
+    std::vector<int> anyState_;          // the any-state transitions, in the controller's order
+    std::vector<std::vector<int>> from_; // per state, the transitions that leave it, in order
+    friend class AnimatorSystem;
+    engine::Ref<engine::Component> rig_; // the object's rig, once found
     std::vector<float> values_;
     std::vector<float> dampVelocity_;
     Layer layer_;

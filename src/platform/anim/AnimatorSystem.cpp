@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
-#include <typeindex>
 
 namespace anim
 {
@@ -46,16 +44,11 @@ const void* AnimatorMoveSlot(const engine::Component& c)
 
 bool AnimatorSystem::OverridesAnimatorMove(const engine::Component& c)
 {
-    static std::unordered_map<std::type_index, bool> known;
-    static std::mutex guard;
-    std::lock_guard<std::mutex> lock(guard);
-    const std::type_index type(typeid(c));
-    auto it = known.find(type);
-    if (it != known.end()) return it->second;
+    // Two loads and a compare: cheap enough to ask of every component of every animated object
+    // each frame, so there is nothing to look up or lock.
     static const PlainComponent plain;
-    const bool overrides = AnimatorMoveSlot(c) != AnimatorMoveSlot(plain);
-    known.emplace(type, overrides);
-    return overrides;
+    static const void* const plainSlot = AnimatorMoveSlot(plain);
+    return AnimatorMoveSlot(c) != plainSlot;
 }
 
 void AnimatorSystem::add(Animator* a)
@@ -88,8 +81,14 @@ void AnimatorSystem::animate(float dt)
         a = ref.get();
         if (!a) continue;
         if (!handled && a->applyRootMotion()) a->ApplyBuiltinRootMotion();
-        if (HumanoidRig* rig = a->gameObject().getComponent<HumanoidRig>(); rig && rig->isActiveAndEnabled())
-            rig->applyPose(*a);
+        // The rig is looked for until found, then kept while it lives on the object.
+        auto* rig = static_cast<HumanoidRig*>(a->rig_.get());
+        if (!rig || &rig->gameObject() != &a->gameObject())
+        {
+            rig = a->gameObject().getComponent<HumanoidRig>();
+            a->rig_ = rig;
+        }
+        if (rig && rig->isActiveAndEnabled()) rig->applyPose(*a);
     }
 }
 

@@ -6,8 +6,6 @@
 
 #include "platform/engine/Scene.h"
 
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace anim

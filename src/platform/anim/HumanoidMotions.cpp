@@ -42,7 +42,7 @@ float Envelope(float t, float in = 0.12f, float out = 0.15f)
 
 float ParamOr(const Animator& a, const char* name, float fallback)
 {
-    return a.HasParameter(name) ? a.GetFloat(name) : fallback;
+    return a.FloatOr(name, fallback);
 }
 float Forward(const Animator& a)
 {

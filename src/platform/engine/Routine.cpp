@@ -56,6 +56,13 @@ bool Routine::ready() const
     return readyAt(Time::frameCount(), Time::timeAsDouble());
 }
 
+Routine::Wait Routine::wait() const
+{
+    if (done()) return Wait{};
+    const auto& p = handle_.promise();
+    return Wait{p.wakeTime, p.notBeforeFrame, static_cast<bool>(p.until)};
+}
+
 void Routine::resume()
 {
     if (!done()) handle_.resume();

@@ -81,6 +81,15 @@ public:
     }
     void resume();      // runs to the next wait or to its end
 
+    // What it waits for since it last suspended: a time, a frame and whether a condition too.
+    struct Wait
+    {
+        double wakeTime = 0.0;
+        long long notBeforeFrame = 0;
+        bool conditional = true; // a condition (or an unknown wait): only ready() can tell
+    };
+    Wait wait() const;
+
 private:
     void reset()
     {

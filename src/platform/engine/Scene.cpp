@@ -310,10 +310,18 @@ void Scene::runUpdate()
 void Scene::startRoutine(Component* owner, const std::string& name, Routine r)
 {
     if (!r.valid()) return;
-    routines_.push_back({Ref<Component>(owner), name, std::make_unique<Routine>(std::move(r)), false});
+    routines_.push_back(
+        {Ref<Component>(owner), name, std::make_unique<Routine>(std::move(r)), false, false, {}});
     // Runs at once up to its first wait, like any engine's routine start.
     Routine* routine = routines_.back().routine.get();
     routine->resume();
+    // The routine may have started others: find its entry again.
+    for (size_t i = routines_.size(); i-- > 0;)
+        if (routines_[i].routine.get() == routine)
+        {
+            routines_[i].noteSuspended();
+            break;
+        }
 }
 
 void Scene::stopRoutines(const Component* owner, const std::string* name)
@@ -345,12 +353,16 @@ void Scene::runRoutinesAndInvokes()
             e.stopped = true;
             continue;
         }
+        if (e.finished) continue;
+        // still asleep by the wait it last gave (the same test as Routine::ready, on the copy)
+        if (!e.wait.conditional && (frame < e.wait.notBeforeFrame || now + 1e-6 < e.wait.wakeTime)) continue;
         Routine* r = e.routine.get();
-        if (r->readyAt(frame, now)) r->resume(); // may push new entries: do not hold e across this call
+        if (!r->readyAt(frame, now)) continue;
+        r->resume(); // may push new entries: do not hold e across this call
+        routines_[i].noteSuspended();
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const RoutineEntry& e)
-                                   { return e.stopped || e.routine->done() || !e.owner; }),
+                                   [](const RoutineEntry& e) { return e.stopped || e.finished || !e.owner; }),
                     routines_.end());
 
     if (invokes_.empty() || nextInvokeDue_ > now + 1e-6) return; // nothing due this frame
@@ -414,22 +426,20 @@ void Scene::runLateUpdate()
 
 void Scene::runPausedUpdate()
 {
-    forEachLive(
-        1,
-        [](Component* c)
-        {
-            if (c->updatesWhilePaused_) c->Update();
-        });
+    forEachLive(1,
+                [](Component* c)
+                {
+                    if (c->updatesWhilePaused_) c->Update();
+                });
 }
 
 void Scene::runPausedLateFrame()
 {
-    forEachLive(
-        2,
-        [](Component* c)
-        {
-            if (c->updatesWhilePaused_) c->LateUpdate();
-        });
+    forEachLive(2,
+                [](Component* c)
+                {
+                    if (c->updatesWhilePaused_) c->LateUpdate();
+                });
     for (size_t i = 0; i < systemOrder_.size(); ++i)
         systemOrder_[i]->pausedFrame();
 }

@@ -122,6 +122,15 @@ private:
         std::string name;
         std::unique_ptr<Routine> routine;
         bool stopped = false;
+        // Copied from the routine each time it suspends, so that the frame's pass skips a sleeping
+        // routine without reaching into its coroutine (600 coins, 600 routines asleep for a second).
+        bool finished = false;
+        Routine::Wait wait;
+        void noteSuspended()
+        {
+            finished = routine->done();
+            wait = routine->wait();
+        }
     };
     struct InvokeEntry
     {

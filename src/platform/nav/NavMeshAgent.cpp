@@ -2,7 +2,6 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/Time.h"
 #include "platform/nav/Navigation.h"
 
 #include <DetourCommon.h>
@@ -47,7 +46,6 @@ bool NavMeshAgent::setDestination(const Vector3& target)
     hasDestination_ = true;
     arrived_ = false;
     targetRequested_ = false;
-    distFrame_ = -1;
     if (crowdIndex_ >= 0 && !stopped_) requestTarget();
     return true;
 }
@@ -89,33 +87,20 @@ float NavMeshAgent::remainingDistance() const
     if (!hasDestination_) return 0.0f;
     const Vector3 pos = nextPosition();
     if (arrived_ || !nav_ || !nav_->crowd() || crowdIndex_ < 0) return engine::Distance(pos, target_);
-    const long long frame = engine::Time::frameCount();
-    if (frame == distFrame_) return distCache_;
     const dtCrowdAgent* ag = nav_->crowd()->getAgent(crowdIndex_);
-    float d = engine::Distance(pos, target_);
-    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0)
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0)
+        return engine::Distance(pos, target_);
+    // Along the corners the crowd steers by, which it works out once per step: while the end of the
+    // path lies beyond them (or the path found so far falls short of the goal) the length is not
+    // known, and infinite.
+    if (ag->partial || !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) return INFINITY;
+    float d = 0.0f;
+    const float* prev = ag->npos;
+    for (int i = 0; i < ag->ncorners; ++i)
     {
-        // Measured along the corridor's straight path, worked out only when someone asks.
-        constexpr int kMax = 128;
-        float pts[kMax * 3];
-        int n = 0;
-        nav_->crowd()->getNavMeshQuery()->findStraightPath(
-            ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount(), pts,
-            nullptr, nullptr, &n, kMax);
-        if (n > 0)
-        {
-            d = 0.0f;
-            const float* prev = ag->npos;
-            for (int i = 0; i < n; ++i)
-            {
-                d += dtVdist(prev, &pts[i * 3]);
-                prev = &pts[i * 3];
-            }
-            if (ag->partial || n == kMax) d = INFINITY; // the end is not reached by this path
-        }
+        d += dtVdist(prev, &ag->cornerVerts[i * 3]);
+        prev = &ag->cornerVerts[i * 3];
     }
-    distFrame_ = frame;
-    distCache_ = d;
     return d;
 }
 

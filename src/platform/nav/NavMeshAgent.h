@@ -19,8 +19,10 @@ public:
     Vector3 destination() const { return destination_; }
     void resetPath(); // forget the destination
     bool hasPath() const { return hasDestination_; }
-    bool pathPending() const;        // the path is still being worked out
-    float remainingDistance() const; // along the path; 0 without a destination
+    bool pathPending() const; // the path is still being worked out
+    // Along the path; 0 without a destination, infinite while the end lies beyond the few corners
+    // the crowd steers by (or the path found so far falls short of it).
+    float remainingDistance() const;
     bool isStopped() const { return stopped_; }
     void setIsStopped(bool stopped);    // stands still, keeping the destination
     bool warp(const Vector3& position); // jumps there on the mesh
@@ -78,8 +80,6 @@ private:
     bool haveSimulated_ = false;
     double followUntil_ = -1.0; // game time until which the body leads
     Vector3 lastPos_{0.0f};     // simulated position, kept while off the crowd
-    mutable long long distFrame_ = -1;
-    mutable float distCache_ = 0.0f;
 };
 
 } // namespace nav

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using engine::Vector3;
 using testing_support::TestApp;
 
@@ -288,6 +291,58 @@ TEST(Animator, TriggersAreConsumedAndControllersSwapAtRunTime)
         warnings += line.find("NoSuchThing") != std::string::npos;
     EXPECT_EQ(warnings, 1);
     EXPECT_FALSE(q.animator->GetBool("NoSuchThing"));
+}
+
+// Names are looked up once, when the controller is handed over: a transition naming a state or
+// parameter the controller lacks never fires, while the sound ones beside it still do.
+TEST(Animator, TransitionsNamingWhatTheControllerLacksNeverFire)
+{
+    TestApp app({}, "anim");
+    auto make = [](bool withSoundOne)
+    {
+        auto c = std::make_shared<anim::AnimatorController>("Gate");
+        c->addBool("Go");
+        c->addState("Shut", "Idle");
+        c->addState("Open", "Idle");
+        c->addTransition("Nowhere", "Open").when("Go", anim::ConditionMode::If).fade(0.0f);
+        c->addTransition("Shut", "Missing").when("Go", anim::ConditionMode::If).fade(0.0f);
+        c->addTransition("Shut", "Open")
+            .when("Go", anim::ConditionMode::If)
+            .when("Ghost", anim::ConditionMode::IfNot);
+        c->addAnyStateTransition("Missing").when("Go", anim::ConditionMode::If);
+        if (withSoundOne) c->addTransition("Shut", "Open").when("Go", anim::ConditionMode::If).fade(0.0f);
+        return c;
+    };
+    Person broken = MakePerson(app.scene(), make(false), false);
+    Person sound = MakePerson(app.scene(), make(true), false);
+    broken.animator->SetBool("Go", true);
+    sound.animator->SetBool("Go", true);
+    app.frames(3);
+    EXPECT_TRUE(broken.animator->GetCurrentAnimatorStateInfo(0).IsName("Shut"));
+    EXPECT_TRUE(sound.animator->GetCurrentAnimatorStateInfo(0).IsName("Open"));
+}
+
+// The rig is looked for until one is found and kept while it lives: one added to an animated
+// object later is posed, and one taken away is let go.
+TEST(Animator, ARigAddedLaterIsPosedAndOneTakenAwayIsLetGo)
+{
+    TestApp app({}, "anim");
+    Person p = MakePerson(app.scene(), anim::ThirdPersonController(), false);
+    p.animator->SetFloat("Forward", 0.5f);
+    app.frames(5);
+    anim::HumanoidLook look;
+    look.visuals = false;
+    auto* rig = p.object->addComponent<anim::HumanoidRig>(look);
+    float swing = 0.0f;
+    for (int i = 0; i < 60; ++i)
+    {
+        app.frames(1);
+        swing = std::max(swing, std::fabs(rig->pose()[anim::Bone::LeftUpperLeg].x));
+    }
+    EXPECT_GT(swing, 5.0f) << "the walk swings the legs of the rig added later";
+    engine::Destroy(rig);
+    app.frames(5); // the animator goes on without it (the sanitizer build checks)
+    EXPECT_EQ(p.object->getComponent<anim::HumanoidRig>(), nullptr);
 }
 
 TEST(HumanoidRig, BonesAreFoundByNameUnderTheCharacter)

@@ -118,6 +118,48 @@ TEST(Routines, NextFrameAndAnyPollableAwaitable)
     EXPECT_FALSE(s->IsRoutineRunning("request"));
 }
 
+namespace
+{
+// Each link starts the next one in its first run (so routines start inside a routine's start),
+// then ticks at its own period; the first link also starts one more on its second tick (a
+// routine started in the middle of the frame's pass).
+struct Chain : engine::Component
+{
+    std::vector<int> ticks = std::vector<int>(20, 0);
+    int lateTicks = 0;
+    Routine Link(int depth)
+    {
+        if (depth + 1 < static_cast<int>(ticks.size()))
+            StartRoutine("link" + std::to_string(depth + 1), Link(depth + 1));
+        for (;;)
+        {
+            if (++ticks[static_cast<size_t>(depth)] == 2 && depth == 0) StartRoutine("late", Late());
+            co_await WaitSeconds(0.5f * static_cast<float>(depth + 1));
+        }
+    }
+    Routine Late()
+    {
+        for (;;)
+        {
+            ++lateTicks;
+            co_await WaitSeconds(1.0f);
+        }
+    }
+};
+} // namespace
+
+TEST(Routines, RoutinesStartedByRoutinesKeepTheirOwnWaits)
+{
+    Chain* c = nullptr;
+    TestApp app([&](Scene& sc) { c = sc.createObject("x")->addComponent<Chain>(); });
+    c->StartRoutine("link0", c->Link(0));
+    app.seconds(3.25f); // no link's tick falls on the last frame
+    for (int d = 0; d < 20; ++d)
+        EXPECT_EQ(c->ticks[static_cast<size_t>(d)], 1 + 13 / (2 * d + 2))
+            << "link " << d;    // 1 + 3.25 s / period
+    EXPECT_EQ(c->lateTicks, 3); // at 0.5, 1.5 and 2.5 s
+}
+
 TEST(DelayedCalls, InvokeByNameAndCancel)
 {
     Saver* s = nullptr;

@@ -84,6 +84,81 @@ TEST(NavMeshAgent, RemainingDistanceFollowsThePathNotTheStraightLine)
     EXPECT_GT(agent->remainingDistance(), 16.0f); // round the end of the wall at z 8, not 6 m across
 }
 
+// The distance comes from the corners the crowd worked out at its last step: whatever changes the
+// agent's way between two steps (a new goal, a jump, a halt) must be seen by the very next
+// question, not the step after.
+TEST(NavMeshAgent, RemainingDistanceIsMeasuredAfreshWhenTheWayChangesWithinAStep)
+{
+    TestApp app(BuildYard, "nav");
+    auto* agent = AddWalker(app.scene(), Vector3(-3, 0, 0));
+    app.frames(1);
+    agent->setDestination(Vector3(3, 0, 0));
+    app.frames(3);
+    ASSERT_GT(agent->remainingDistance(), 16.0f); // round the wall; now kept for this step
+
+    agent->setDestination(Vector3(-3, 0, 5)); // this side of the wall, about 5 m on
+    EXPECT_NEAR(agent->remainingDistance(), engine::Distance(agent->nextPosition(), Vector3(-3, 0, 5)), 0.3f);
+    app.frames(3);
+    ASSERT_LT(agent->remainingDistance(), 5.5f);
+
+    ASSERT_TRUE(agent->warp(Vector3(-10, 0, -12)));
+    EXPECT_NEAR(agent->remainingDistance(), engine::Distance(Vector3(-10, 0, -12), Vector3(-3, 0, 5)), 0.3f);
+    app.frames(3);
+    agent->resetPath();
+    EXPECT_EQ(agent->remainingDistance(), 0.0f);
+
+    agent->setDestination(Vector3(3, 0, 0));
+    app.frames(3);
+    const float across = engine::Distance(agent->nextPosition(), Vector3(3, 0, 0));
+    ASSERT_GT(agent->remainingDistance(), across + 5.0f); // round the wall
+    agent->setIsStopped(true); // a halted agent no longer follows its path: the straight way to the goal
+    EXPECT_NEAR(agent->remainingDistance(), across, 0.3f);
+}
+
+// A slalom of walls: the way from one end to the other turns more often than the crowd looks
+// ahead, so its length is unknown (infinite) until the last bends; a walker that moves while the
+// distance is above its stopping distance still gets there and stops.
+TEST(NavMeshAgent, ALongWindingWayIsOfUnknownLengthUntilItsLastBends)
+{
+    TestApp app(
+        [](engine::Scene& s)
+        {
+            auto* ground = s.createObject("Ground");
+            ground->addComponent<nav::NavMeshSource>()->setBox(Vector3(0, -0.5f, 0), Vector3(70, 1, 20));
+            for (int i = 0; i < 6; ++i)
+            {
+                auto* wall = s.createObject("Wall");
+                wall->transform().setPosition(Vector3(-25.0f + 10.0f * i, 1.5f, i % 2 ? 2.0f : -2.0f));
+                auto* src = wall->addComponent<nav::NavMeshSource>();
+                src->setWalkable(false);
+                src->setBox(Vector3(0), Vector3(1, 3, 16)); // leaves a gap at one side, the other each time
+            }
+            s.system<nav::Navigation>().build();
+        },
+        "nav");
+    auto* agent = AddWalker(app.scene(), Vector3(-32, 0, 0), 4.0f);
+    agent->setStoppingDistance(0.5f);
+    app.frames(1);
+    ASSERT_TRUE(agent->setDestination(Vector3(32, 0, 0)));
+    app.frames(3);
+    ASSERT_FALSE(agent->pathPending());
+    EXPECT_TRUE(std::isinf(agent->remainingDistance()));
+
+    bool sawKnown = false;
+    for (int i = 0; i < 60 * 60 && agent->remainingDistance() > agent->stoppingDistance(); ++i)
+    {
+        app.frames(1);
+        const float d = agent->remainingDistance();
+        if (std::isfinite(d))
+        {
+            sawKnown = true;
+            EXPECT_GE(d + 0.3f, engine::Distance(agent->nextPosition(), Vector3(32, 0, 0)));
+        }
+    }
+    EXPECT_TRUE(sawKnown);
+    EXPECT_LT(engine::Distance(agent->transform().position(), Vector3(32, 0, 0)), 1.0f);
+}
+
 TEST(NavMeshAgent, StoppedAgentStaysPutAndResumes)
 {
     TestApp app(BuildYard, "nav");
