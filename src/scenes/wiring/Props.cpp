@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -29,6 +30,7 @@ namespace
 constexpr float kPropRemoval = 6.0f;     // seconds a knocked prop tumbles before it goes
 constexpr float kDebrisLifetime = 3.0f;  // seconds a puff of debris lasts
 constexpr float kClearDistance = 150.0f; // metres from the player past which unseen street life goes
+constexpr float kSpawnMargin = 10.0f;    // how far inside that the spawner places new street life
 
 const PropKind kKinds[] = {
     {"Bin", "crash_plastic", 14.0f, "litter"},
@@ -191,6 +193,10 @@ bool WireProps(town::TownParts& t)
     for (AICharacters_talk* talk : t.scene.findObjectsOfType<AICharacters_talk>(true))
         for (engine::Template& h : talk->humansPrefabs)
             h = WithDistanceRemoval(std::move(h), false, false);
+    // The spawner places street life inside the distance that removes it: a walker or car placed
+    // out of sight beyond it would go at its first check, and the spawner would place another in
+    // its stead, over and over, for nobody to see.
+    spawner->spawnMax = std::min(spawner->spawnMax, kClearDistance - kSpawnMargin);
     return true;
 }
 
