@@ -362,9 +362,9 @@ struct Renderer::Impl
     std::unordered_map<engine::Transform*, Pose> poses_; // the local poses on the way to a root
     bool localStill(engine::Transform& t);
     unsigned long long renderFrame = 0;
-    // Pieces of one object merged into one draw per look and layer. Still pieces ride on their root
-    // at their pose there (pose 0 is the root's); moving ones (limbs, wheels, spinning coins) keep a
-    // pose each, set every frame from the piece itself, up to a draw's 32 poses.
+    // Pieces of one object merged into one draw per look and layer. Each piece rides at the pose of
+    // what it keeps still on (a car's body, a walker's bone), or at its own while that changes; one
+    // draw holds up to 32 poses, set every frame from those objects.
     struct Group
     {
         std::shared_ptr<Material> material;
