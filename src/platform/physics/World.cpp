@@ -130,6 +130,24 @@ struct VehicleRaycaster : btVehicleRaycaster
     Rigidbody* car;
 };
 
+// Bullet refreshes the bounds of every awake object each step. Still objects and triggers are
+// placed by the game, which refreshes their bounds itself whenever it moves one, so the step
+// leaves them alone: the town's coins and zones stay awake to watch for bodies, and their bounds
+// were recomputed every step for nothing.
+struct GameDynamicsWorld final : btDiscreteDynamicsWorld
+{
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override
+    {
+        for (int i = 0; i < m_collisionObjects.size(); ++i)
+        {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (o->isStaticObject()) continue;
+            if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+        }
+    }
+};
+
 int Depth(const engine::Transform* t)
 {
     int d = 0;
@@ -150,8 +168,7 @@ WorldImpl::WorldImpl(World& o) : owner(o)
     dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      config.get());
+    world = std::make_unique<GameDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(btVector3(0, -9.81f, 0));
     // Static town pieces sleep and never have their bounds refreshed; moved ones are refreshed by hand.
     world->setForceUpdateAllAabbs(false);
