@@ -7,6 +7,7 @@
 // agents; the counter "ratio" is the frame over those two.
 #include "scenes/town/TownScene.h"
 #include "scenes/town/TownWiring.h"
+#include "support/BareCrowd.h"
 #include "support/HeadlessApp.h"
 
 #include "player/GameControl.h"
@@ -28,6 +29,7 @@
 namespace
 {
 
+using bench_support::BareCrowd;
 using bench_support::HeadlessApp;
 using Clock = std::chrono::steady_clock;
 
@@ -66,29 +68,6 @@ struct PeopledTown
         GameControl::accelFwd = drive ? 0.3f : 0.0f;
         app.frames(180); // paths found, cars on their wheels, the player seated
     }
-};
-
-// A crowd of its own on the navigation's mesh with the same agents: positions, parameters, targets.
-struct BareCrowd
-{
-    dtCrowd* crowd = nullptr;
-    explicit BareCrowd(nav::Navigation& navigation)
-    {
-        dtCrowd* live = navigation.crowd();
-        crowd = dtAllocCrowd();
-        crowd->init(live->getAgentCount(), 2.0f, navigation.mesh().detourMesh());
-        crowd->setObstacleAvoidanceParams(0, live->getObstacleAvoidanceParams(0));
-        for (int i = 0; i < live->getAgentCount(); ++i)
-        {
-            const dtCrowdAgent* a = live->getAgent(i);
-            if (!a->active) continue;
-            dtCrowdAgentParams p = a->params;
-            p.userData = nullptr;
-            const int k = crowd->addAgent(a->npos, &p);
-            if (k >= 0 && a->targetRef) crowd->requestMoveTarget(k, a->targetRef, a->targetPos);
-        }
-    }
-    ~BareCrowd() { dtFreeCrowd(crowd); }
 };
 
 void CrowdOfThePeopledTown(benchmark::State& state)

@@ -9,6 +9,7 @@
 // behaviour and the glue between them cost on top of the libraries.
 #include "scenes/town/TownScene.h"
 #include "scenes/town/TownWiring.h"
+#include "support/BareCrowd.h"
 #include "support/HeadlessApp.h"
 
 #include "player/GameControl.h"
@@ -33,6 +34,7 @@
 namespace
 {
 
+using bench_support::BareCrowd;
 using bench_support::HeadlessApp;
 using Clock = std::chrono::steady_clock;
 
@@ -228,29 +230,6 @@ struct BareBullet
             benchmark::DoNotOptimize(cb.m_closestHitFraction);
         }
     }
-};
-
-// A crowd of its own on the navigation's mesh with the same agents: positions, parameters, targets.
-struct BareCrowd
-{
-    dtCrowd* crowd = nullptr;
-    explicit BareCrowd(nav::Navigation& navigation)
-    {
-        dtCrowd* live = navigation.crowd();
-        crowd = dtAllocCrowd();
-        crowd->init(std::max(1, live->getAgentCount()), 2.0f, navigation.mesh().detourMesh());
-        crowd->setObstacleAvoidanceParams(0, live->getObstacleAvoidanceParams(0));
-        for (int i = 0; i < live->getAgentCount(); ++i)
-        {
-            const dtCrowdAgent* a = live->getAgent(i);
-            if (!a->active) continue;
-            dtCrowdAgentParams p = a->params;
-            p.userData = nullptr;
-            const int k = crowd->addAgent(a->npos, &p);
-            if (k >= 0 && a->targetRef) crowd->requestMoveTarget(k, a->targetRef, a->targetPos);
-        }
-    }
-    ~BareCrowd() { dtFreeCrowd(crowd); }
 };
 
 void BM_TownFrame(benchmark::State& state)

@@ -214,18 +214,24 @@ void MeshCollider::setMesh(std::vector<engine::Vector3> vertices, std::vector<ui
     shapeChanged();
 }
 
+std::vector<float> MeshCollider::scaledVertices(const engine::Vector3& scale) const
+{
+    std::vector<float> out(vertices_.size() * 3);
+    for (size_t i = 0; i < vertices_.size(); ++i)
+    {
+        const engine::Vector3 v = vertices_[i] * scale;
+        out[i * 3] = v.x;
+        out[i * 3 + 1] = v.y;
+        out[i * 3 + 2] = v.z;
+    }
+    return out;
+}
+
 MeshCollider::StillShape MeshCollider::build(const engine::Vector3& scale) const
 {
     StillShape out;
     out.scale = scale;
-    out.scaled.resize(vertices_.size() * 3);
-    for (size_t i = 0; i < vertices_.size(); ++i)
-    {
-        const engine::Vector3 v = vertices_[i] * scale;
-        out.scaled[i * 3] = v.x;
-        out.scaled[i * 3 + 1] = v.y;
-        out.scaled[i * 3 + 2] = v.z;
-    }
+    out.scaled = scaledVertices(scale);
     // Bullet reads the indices as ints; they stay this collider's, unchanged while the shape lives
     out.mesh = MeshPtr(new btTriangleIndexVertexArray(
         static_cast<int>(indices_.size() / 3), reinterpret_cast<int*>(const_cast<uint32_t*>(indices_.data())),
@@ -247,14 +253,7 @@ ShapePtr MeshCollider::makeShape(const engine::Vector3& scale, bool dynamic)
     if (vertices_.empty() || indices_.empty()) return nullptr;
     if (dynamic)
     {
-        scaled_.resize(vertices_.size() * 3);
-        for (size_t i = 0; i < vertices_.size(); ++i)
-        {
-            const engine::Vector3 v = vertices_[i] * scale;
-            scaled_[i * 3] = v.x;
-            scaled_[i * 3 + 1] = v.y;
-            scaled_[i * 3 + 2] = v.z;
-        }
+        scaled_ = scaledVertices(scale);
         auto hull = std::make_unique<btConvexHullShape>(scaled_.data(), static_cast<int>(vertices_.size()),
                                                         static_cast<int>(3 * sizeof(float)));
         hull->optimizeConvexHull();

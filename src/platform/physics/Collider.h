@@ -141,6 +141,7 @@ private:
         ShapePtr shape;
     };
     StillShape build(const engine::Vector3& scale) const;
+    std::vector<float> scaledVertices(const engine::Vector3& scale) const; // x, y, z for Bullet
     std::vector<engine::Vector3> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<float> scaled_; // vertices with the world scale applied, as Bullet reads them

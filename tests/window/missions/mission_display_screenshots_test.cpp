@@ -5,8 +5,7 @@
 // completion panel's green title and gold rewards.
 #include "missions/Mission_controller.h"
 #include "missions/mission_ui_controller.h"
-#include "support/WindowShots.h"
-#include "support/WiredTown.h"
+#include "support/WiredTownWindow.h"
 
 #include "state/SavedKeys.h"
 
@@ -48,7 +47,8 @@ bool Green(const uint8_t* p)
     return p[1] > 150 && p[1] > p[0] + 50 && p[1] > p[2] + 30;
 }
 
-class MissionDisplayWindow : public testing_support::WindowTest, public ::testing::WithParamInterface<Wording>
+class MissionDisplayWindow : public testing_support::WiredTownWindow,
+                             public ::testing::WithParamInterface<Wording>
 {
 protected:
     void TearDown() override
@@ -77,14 +77,8 @@ protected:
 TEST_P(MissionDisplayWindow, OpenFoldedAndComplete)
 {
     const Wording& w = GetParam();
-    openWindow("mission-display-window", 1280, 720);
+    openTown("mission-display-window", [&] { engine::PlayerPrefs::SetFloat(keys::language, w.language); });
     if (!window) return;
-    ui::StartService();
-    engine::PlayerPrefs::SetFloat(keys::language, w.language);
-    engine::Application::RegisterScene(
-        2,
-        [](engine::Scene& s) { testing_support::BuildWiredTown(s, testing_support::WithoutNavigation()); });
-    engine::Application::LoadSceneNow(2);
     seconds(1.2f); // the black fade-in of the town start clears
 
     auto& d = *scene().findAny("MissionsUI")->getComponent<mission_ui_controller>();

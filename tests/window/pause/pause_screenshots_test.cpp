@@ -1,11 +1,10 @@
 // Under a display: the pause menu, its settings page and its controls list in both languages,
 // and the HUD with the keyboard's hints on its controls, each saved as PNG next to the build for a
 // person to look at; the menu's pictures are checked to show the dark shade with bright words.
-#include "support/WindowShots.h"
-#include "support/WiredTown.h"
+#include "support/WiredTownWindow.h"
 
-#include "state/SavedKeys.h"
 #include "state/Game_settings.h"
+#include "state/SavedKeys.h"
 #include "ui/Pause_menu.h"
 
 #include "platform/engine/GameObject.h"
@@ -19,18 +18,13 @@
 namespace
 {
 
-class PauseWindow : public testing_support::WindowTest
+class PauseWindow : public testing_support::WiredTownWindow
 {
 protected:
     void SetUp() override
     {
-        openWindow("pause-window", 1280, 720);
+        openTown("pause-window");
         if (!window) return;
-        ui::StartService();
-        engine::Application::RegisterScene(
-            2, [](engine::Scene& s)
-            { testing_support::BuildWiredTown(s, testing_support::WithoutNavigation()); });
-        engine::Application::LoadSceneNow(2);
         frames(2);
     }
     void shoot(const std::string& name, bool menu)

@@ -1,8 +1,7 @@
 // Under a display: the welcome (prompt 0) and the death prompt (prompt 10) on the town's HUD in
 // English and in Russian, each saved as PNG next to the build (prompt_<n>_<language>.png) for a
 // person to look at, and checked to show the window at the top with its words in it.
-#include "support/WindowShots.h"
-#include "support/WiredTown.h"
+#include "support/WiredTownWindow.h"
 
 #include "garage/Garage_controller.h"
 #include "ui/UIGame_promt.h"
@@ -18,18 +17,13 @@
 namespace
 {
 
-class PromptWindow : public testing_support::WindowTest
+class PromptWindow : public testing_support::WiredTownWindow
 {
 protected:
     void SetUp() override
     {
-        openWindow("prompt-window", 1280, 720);
+        openTown("prompt-window");
         if (!window) return;
-        ui::StartService();
-        engine::Application::RegisterScene(
-            2, [](engine::Scene& s)
-            { testing_support::BuildWiredTown(s, testing_support::WithoutNavigation()); });
-        engine::Application::LoadSceneNow(2);
         frames(2);
     }
 };
