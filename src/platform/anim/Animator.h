@@ -17,6 +17,14 @@ namespace anim
 
 using engine::Quaternion;
 
+// What a rigged person's animator does while no camera can see the person. The state machine and
+// root motion run either way, so game code reading states or positions never notices.
+enum class AnimatorCullingMode
+{
+    AlwaysAnimate,       // the rig is posed every frame, seen or not
+    CullUpdateTransforms // unseen: the rig keeps its last pose; far: posed every second or third frame
+};
+
 struct AnimatorStateInfo
 {
     std::string name;
@@ -60,6 +68,8 @@ public:
 
     float speed() const { return speed_; }
     void setSpeed(float s) { speed_ = s; }
+    AnimatorCullingMode cullingMode() const { return cullingMode_; }
+    void setCullingMode(AnimatorCullingMode m) { cullingMode_ = m; }
     bool applyRootMotion() const { return applyRootMotion_; }
     void setApplyRootMotion(bool on) { applyRootMotion_ = on; }
     engine::Vector3 deltaPosition() const { return deltaPosition_; } // this frame's root motion, world
@@ -121,6 +131,9 @@ private:
     std::vector<std::vector<int>> from_; // per state, the transitions that leave it, in order
     friend class AnimatorSystem;
     engine::Ref<engine::Component> rig_; // the object's rig, once found
+    AnimatorCullingMode cullingMode_ = AnimatorCullingMode::AlwaysAnimate;
+    int poseWait_ = 0;    // frames left before a far person is posed again
+    bool seen_ = false;   // a camera could see the person last frame
     std::vector<float> values_;
     std::vector<float> dampVelocity_;
     Layer layer_;

@@ -3,6 +3,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/HumanoidRig.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
 
 #include <algorithm>
 #include <cstring>
@@ -40,7 +41,41 @@ const void* AnimatorMoveSlot(const engine::Component& c)
     return vtable[offset / sizeof(void*)];
 }
 
+// Room around a person for the limbs, the shadow on the ground (the sun stands at least 45 degrees
+// high) and a camera turning before the next pose.
+constexpr float kSightMargin = 2.0f;
+// A person filling less of the picture's height than this is posed every second frame; below
+// half of it every third. At 60 frames a second that is 30 or 20 poses a second for someone
+// 25 or 12 pixels tall in a 720-line picture.
+constexpr float kSmallOnScreen = 0.035f;
+
 } // namespace
+
+// Whether the rig is posed this frame: always for AlwaysAnimate; for CullUpdateTransforms only
+// while some camera could see the person, and less often while they are small in its picture.
+bool AnimatorSystem::poseNow(Animator& a, const HumanoidRig& rig, const std::vector<render::CameraView>& views)
+{
+    if (a.cullingMode() == AnimatorCullingMode::AlwaysAnimate) return true;
+    const engine::Vector3 at = a.transform().position();
+    const float h = rig.look().height, r = 0.5f * h;
+    render::Bounds b;
+    b.min = at + engine::Vector3(-r, 0.0f, -r) - engine::Vector3(kSightMargin);
+    b.max = at + engine::Vector3(r, h, r) + engine::Vector3(kSightMargin);
+    const int layer = a.gameObject().layer();
+    float largest = -1.0f;
+    for (const render::CameraView& v : views)
+        if (v.sees(b, layer)) largest = std::max(largest, v.heightOnScreen(h, at));
+    const bool seenBefore = a.seen_;
+    a.seen_ = largest >= 0.0f;
+    if (!a.seen_) return false;
+    if (!seenBefore || --a.poseWait_ <= 0)
+    {
+        // coming into sight: posed now, then at the rate its size on screen allows
+        a.poseWait_ = largest >= kSmallOnScreen ? 1 : largest >= 0.5f * kSmallOnScreen ? 2 : 3;
+        return true;
+    }
+    return false;
+}
 
 bool AnimatorSystem::OverridesAnimatorMove(const engine::Component& c)
 {
@@ -65,6 +100,9 @@ void AnimatorSystem::animate(float dt)
 {
     // Handlers may disable or destroy animators: work on handles taken before the first call.
     std::vector<engine::Ref<Animator>> list(animators_.begin(), animators_.end());
+    // The cameras as they stand after Update, looked at once for every animator that asks.
+    std::vector<render::CameraView> views;
+    bool looked = false;
     for (const engine::Ref<Animator>& ref : list)
     {
         Animator* a = ref.get();
@@ -88,7 +126,14 @@ void AnimatorSystem::animate(float dt)
             rig = a->gameObject().getComponent<HumanoidRig>();
             a->rig_ = rig;
         }
-        if (rig && rig->isActiveAndEnabled()) rig->applyPose(*a);
+        if (!rig || !rig->isActiveAndEnabled()) continue;
+        if (a->cullingMode() != AnimatorCullingMode::AlwaysAnimate && !looked)
+        {
+            for (render::Camera* c : render::Camera::allCameras())
+                views.emplace_back(*c);
+            looked = true;
+        }
+        if (poseNow(*a, *rig, views)) rig->applyPose(*a);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/render/Window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace render
@@ -99,10 +100,29 @@ Vector3 Camera::worldToViewportPoint(const Vector3& p) const
 
 bool Camera::isVisible(const Bounds& b, int layer) const
 {
-    if (layer < 0 || layer >= kLayers || !(mask_ & (1u << layer))) return false;
-    const float d = cull_[layer];
-    if (d > 0.0f && b.distanceTo(transform().position()) > d) return false;
-    return frustum().intersects(b);
+    return CameraView(*this).sees(b, layer);
+}
+
+CameraView::CameraView(const Camera& c)
+    : camera(&c), position(c.transform().position()), frustum(c.frustum()),
+      halfView(c.projection() == Projection::Orthographic
+                   ? std::max(c.orthographicSize(), 1e-4f)
+                   : std::tan(glm::radians(std::clamp(c.fieldOfView(), 1.0f, 179.0f)) * 0.5f))
+{
+}
+
+bool CameraView::sees(const Bounds& b, int layer) const
+{
+    if (layer < 0 || layer >= Camera::kLayers || !(camera->cullingMask() & (1u << layer))) return false;
+    const float d = camera->layerCullDistance(layer);
+    if (d > 0.0f && b.distanceTo(position) > d) return false;
+    return frustum.intersects(b);
+}
+
+float CameraView::heightOnScreen(float height, const Vector3& at) const
+{
+    if (camera->projection() == Projection::Orthographic) return height / (2.0f * halfView);
+    return height / (2.0f * std::max(glm::length(at - position), 1e-3f) * halfView);
 }
 
 bool Camera::isVisible(const MeshRenderer& r) const

@@ -103,6 +103,20 @@ private:
 
 bool isVisibleToAnyCamera(const MeshRenderer& renderer); // headless too
 
+// One camera's view held still for a pass over many objects, so its frustum is worked out once.
+struct CameraView
+{
+    explicit CameraView(const Camera& c);
+    bool sees(const Bounds& worldBounds, int layer) const; // as Camera::isVisible
+    // The share of the picture's height that something this tall standing at that point fills.
+    float heightOnScreen(float height, const Vector3& at) const;
+
+    const Camera* camera;
+    Vector3 position;
+    Frustum frustum;
+    float halfView; // orthographic: half the height in metres; perspective: tan of half the angle
+};
+
 // The size of the picture cameras draw on: the window's drawable, else --screen, else 1920×1080.
 engine::Vector2 ScreenSize();
 

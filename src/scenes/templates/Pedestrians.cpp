@@ -5,6 +5,7 @@
 #include "scenes/templates/PeopleParts.h"
 #include "scenes/templates/Templates.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/anim/Controllers.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/render/Mesh.h"
@@ -121,6 +122,8 @@ engine::Template PedestrianTemplate(int look)
         const Look& l = Looks()[i];
         engine::GameObject* p = BuildPerson(s, std::string("Pedestrian_") + l.name, "Human", l.look,
                                             anim::PedestrianController());
+        // street people far off or out of sight keep their last pose; their steps go on
+        p->getComponent<anim::Animator>()->setCullingMode(anim::AnimatorCullingMode::CullUpdateTransforms);
         auto* agent = p->addComponent<nav::NavMeshAgent>();
         agent->setSpeed(1.3f);
         agent->setStoppingDistance(0.5f);

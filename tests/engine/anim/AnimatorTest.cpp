@@ -6,6 +6,7 @@
 #include "platform/anim/Controllers.h"
 #include "platform/anim/HumanoidRig.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
 
 #include <gtest/gtest.h>
 
@@ -343,6 +344,74 @@ TEST(Animator, ARigAddedLaterIsPosedAndOneTakenAwayIsLetGo)
     engine::Destroy(rig);
     app.frames(5); // the animator goes on without it (the sanitizer build checks)
     EXPECT_EQ(p.object->getComponent<anim::HumanoidRig>(), nullptr);
+}
+
+// A street person's rig is posed only while a camera can see them, less often when they are small
+// in its picture, and at once when they come into sight; the steps go on unseen all the same.
+TEST(Animator, CulledRigsArePosedWhileSeenAndLessOftenFarOff)
+{
+    TestApp app({}, "anim");
+    auto* eye = app.scene().createObject("Eye");
+    auto* camera = eye->addComponent<render::Camera>(); // at the origin looking along +z, 60 degrees
+    struct Case
+    {
+        const char* what;
+        float z;
+        anim::AnimatorCullingMode mode;
+        int posedOf6; // frames of six in which the pose changes
+    };
+    const Case cases[] = {
+        {"near, in sight", 8.0f, anim::AnimatorCullingMode::CullUpdateTransforms, 6},
+        {"behind the camera", -8.0f, anim::AnimatorCullingMode::CullUpdateTransforms, 0},
+        {"behind, always animated", -8.0f, anim::AnimatorCullingMode::AlwaysAnimate, 6},
+        {"70 m ahead", 70.0f, anim::AnimatorCullingMode::CullUpdateTransforms, 3},
+        {"200 m ahead", 200.0f, anim::AnimatorCullingMode::CullUpdateTransforms, 2},
+        {"200 m, always animated", 200.0f, anim::AnimatorCullingMode::AlwaysAnimate, 6},
+    };
+    std::vector<Person> people;
+    for (const Case& c : cases)
+    {
+        Person p = MakePerson(app.scene(), anim::ThirdPersonController());
+        p.object->transform().setPosition({0, 0, c.z});
+        p.animator->setCullingMode(c.mode);
+        p.animator->setApplyRootMotion(false);
+        p.animator->SetFloat("Forward", 0.5f);
+        people.push_back(p);
+    }
+    app.frames(10);
+    auto legs = [&]
+    {
+        std::vector<float> out;
+        for (const Person& p : people)
+            out.push_back(p.rig->pose()[anim::Bone::LeftUpperLeg].x);
+        return out;
+    };
+    std::vector<int> posed(people.size(), 0);
+    const float behindTime = people[1].animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        const std::vector<float> before = legs();
+        app.frames(1);
+        const std::vector<float> after = legs();
+        for (size_t i = 0; i < people.size(); ++i)
+            posed[i] += before[i] != after[i] ? 1 : 0;
+    }
+    for (size_t i = 0; i < people.size(); ++i)
+        EXPECT_EQ(posed[i], cases[i].posedOf6) << cases[i].what;
+    EXPECT_GT(people[1].animator->GetCurrentAnimatorStateInfo(0).normalizedTime, behindTime)
+        << "the walk goes on unseen";
+
+    // the camera turns round: the one behind it is posed in the very next frame
+    eye->transform().setRotation(engine::Euler(0, 180, 0));
+    const float unseen = people[1].rig->pose()[anim::Bone::LeftUpperLeg].x;
+    app.frames(1);
+    EXPECT_NE(people[1].rig->pose()[anim::Bone::LeftUpperLeg].x, unseen);
+
+    // with no camera at all nobody sees a culled rig
+    camera->setEnabled(false);
+    const float last = people[0].rig->pose()[anim::Bone::LeftUpperLeg].x;
+    app.frames(3);
+    EXPECT_EQ(people[0].rig->pose()[anim::Bone::LeftUpperLeg].x, last);
 }
 
 TEST(HumanoidRig, BonesAreFoundByNameUnderTheCharacter)
