@@ -15,6 +15,82 @@ namespace
 constexpr float kDefaultLength = 1.0f;
 }
 
+// A transition with its names looked up once per controller, so a step compares numbers only.
+struct Animator::Resolved
+{
+    int from = -1; // -1: any state; -2: no such state, never taken
+    int to = -1;   // -1: no such state, never taken
+    int first = 0; // its conditions in Lookup::checks
+    int count = 0;
+    bool consumesTriggers = false;
+};
+
+struct Animator::Lookup
+{
+    struct Check
+    {
+        int parameter = -1; // its index; -1 for an unknown one (never holds)
+        ConditionMode mode = ConditionMode::If;
+        float threshold = 0.0f;
+    };
+    std::vector<const Motion*> motions; // per state
+    std::vector<int> speedParams;       // per state, its speed parameter's index or -1
+    std::vector<Resolved> resolved;     // per transition of the controller
+    std::vector<Check> checks;          // every transition's conditions, side by side
+    std::vector<int> anyState;          // the any-state transitions, in the controller's order
+    std::vector<std::vector<int>> from; // per state, the transitions that leave it, in order
+
+    explicit Lookup(const AnimatorController& c);
+    // One per controller while it lives: forty walkers on one controller read the same tables.
+    static std::shared_ptr<const Lookup> Of(const ControllerPtr& c);
+};
+
+Animator::Lookup::Lookup(const AnimatorController& c)
+{
+    from.resize(c.states().size());
+    for (const State& st : c.states())
+    {
+        motions.push_back(MotionLibrary::Find(st.motion));
+        speedParams.push_back(st.speedParameter.empty() ? -1 : c.parameterIndex(st.speedParameter));
+    }
+    for (const Transition& t : c.transitions())
+    {
+        Resolved r;
+        if (!t.from.empty())
+        {
+            r.from = c.stateIndex(t.from);
+            if (r.from < 0) r.from = -2;
+        }
+        r.to = c.stateIndex(t.to);
+        r.first = static_cast<int>(checks.size());
+        for (const Condition& cond : t.conditions)
+        {
+            const int i = c.parameterIndex(cond.parameter);
+            checks.push_back(Check{i, cond.mode, cond.threshold});
+            if (i >= 0 && c.parameters()[i].type == ParamType::Trigger) r.consumesTriggers = true;
+        }
+        r.count = static_cast<int>(checks.size()) - r.first;
+        const int k = static_cast<int>(resolved.size());
+        if (r.from == -1)
+            anyState.push_back(k);
+        else if (r.from >= 0)
+            from[r.from].push_back(k);
+        resolved.push_back(r);
+    }
+}
+
+std::shared_ptr<const Animator::Lookup> Animator::Lookup::Of(const ControllerPtr& c)
+{
+    // Controllers never change once handed to an animator, so the tables stay right while it lives.
+    static std::vector<std::pair<std::weak_ptr<const AnimatorController>, std::shared_ptr<const Lookup>>> known;
+    known.erase(std::remove_if(known.begin(), known.end(), [](const auto& k) { return k.first.expired(); }),
+                known.end());
+    for (const auto& [controller, lookup] : known)
+        if (controller.lock() == c) return lookup;
+    known.emplace_back(c, std::make_shared<const Lookup>(*c));
+    return known.back().second;
+}
+
 void Animator::OnEnable()
 {
     scene().system<AnimatorSystem>().add(this);
@@ -49,51 +125,12 @@ void Animator::setRuntimeAnimatorController(ControllerPtr c)
             vel.push_back(dv);
         }
     controller_ = std::move(c);
-    resolve();
+    lookup_ = controller_ ? Lookup::Of(controller_) : nullptr;
     values_ = std::move(values);
     dampVelocity_ = std::move(vel);
     layer_ = Layer{};
     samples_.clear();
     if (controller_) enter(controller_->stateIndex(controller_->entry()), 0.0f);
-}
-
-void Animator::resolve()
-{
-    motions_.clear();
-    speedParams_.clear();
-    resolved_.clear();
-    anyState_.clear();
-    from_.clear();
-    if (!controller_) return;
-    from_.resize(controller_->states().size());
-    for (const State& st : controller_->states())
-    {
-        motions_.push_back(MotionLibrary::Find(st.motion));
-        speedParams_.push_back(st.speedParameter.empty() ? -1
-                                                         : controller_->parameterIndex(st.speedParameter));
-    }
-    for (const Transition& t : controller_->transitions())
-    {
-        Resolved r;
-        if (!t.from.empty())
-        {
-            r.from = controller_->stateIndex(t.from);
-            if (r.from < 0) r.from = -2;
-        }
-        r.to = controller_->stateIndex(t.to);
-        for (const Condition& c : t.conditions)
-        {
-            const int i = controller_->parameterIndex(c.parameter);
-            r.conditions.push_back(Resolved::Check{i, c.mode, c.threshold});
-            if (i >= 0 && controller_->parameters()[i].type == ParamType::Trigger) r.consumesTriggers = true;
-        }
-        const int k = static_cast<int>(resolved_.size());
-        if (r.from == -1)
-            anyState_.push_back(k);
-        else if (r.from >= 0)
-            from_[r.from].push_back(k);
-        resolved_.push_back(std::move(r));
-    }
 }
 
 float Animator::FloatOr(std::string_view name, float fallback) const
@@ -191,7 +228,7 @@ float Animator::stateLength(int state) const
     if (state < 0) return kDefaultLength;
     const State& s = controller_->states()[state];
     if (s.length > 0.0f) return s.length;
-    const Motion* m = motions_[state] ? motions_[state] : MotionLibrary::Find(s.motion);
+    const Motion* m = lookup_->motions[state] ? lookup_->motions[state] : MotionLibrary::Find(s.motion);
     if (m && m->length) return std::max(0.05f, m->length(*this));
     return kDefaultLength;
 }
@@ -200,7 +237,7 @@ float Animator::stateRate(int state) const
 {
     const State& s = controller_->states()[state];
     float r = s.speed;
-    if (const int i = speedParams_[state]; i >= 0) r *= values_[i];
+    if (const int i = lookup_->speedParams[state]; i >= 0) r *= values_[i];
     return r;
 }
 
@@ -250,8 +287,10 @@ void Animator::Play(std::string_view state, int, float normalizedTime)
 
 bool Animator::conditionsHold(const Resolved& r) const
 {
-    for (const Resolved::Check& c : r.conditions)
+    const Lookup::Check* const checks = lookup_->checks.data() + r.first;
+    for (int k = 0; k < r.count; ++k)
     {
+        const Lookup::Check& c = checks[k];
         const int i = c.parameter;
         if (i < 0) return false;
         const float v = values_[i];
@@ -283,8 +322,8 @@ bool Animator::conditionsHold(const Resolved& r) const
 void Animator::consumeTriggers(const Resolved& r)
 {
     if (!r.consumesTriggers) return;
-    for (const Resolved::Check& c : r.conditions)
-        if (const int i = c.parameter; i >= 0 && controller_->parameters()[i].type == ParamType::Trigger)
+    for (int k = r.first; k < r.first + r.count; ++k)
+        if (const int i = lookup_->checks[k].parameter; i >= 0 && controller_->parameters()[i].type == ParamType::Trigger)
             values_[i] = 0.0f;
 }
 
@@ -334,10 +373,10 @@ void Animator::advance(float dt)
     const State& current = controller_->states()[layer_.state];
     const std::vector<Transition>& transitions = controller_->transitions();
     for (int pass = 0; pass < 2; ++pass)
-        for (const int k : pass == 0 ? anyState_ : from_[layer_.state]) // any-state ones first
+        for (const int k : pass == 0 ? lookup_->anyState : lookup_->from[layer_.state]) // any-state ones first
         {
             const Transition& t = transitions[k];
-            const Resolved& r = resolved_[k];
+            const Resolved& r = lookup_->resolved[k];
             const bool any = pass == 0;
             const int to = r.to;
             if (to < 0) continue;
@@ -379,7 +418,7 @@ void Animator::update(float dt)
     auto sample = [&](int state, float time, float seconds, float weight)
     {
         MotionSample s;
-        s.motion = motions_[state];
+        s.motion = lookup_->motions[state];
         s.time = MotionTime{time, seconds};
         s.weight = weight;
         samples_.push_back(s);

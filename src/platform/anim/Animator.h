@@ -8,6 +8,7 @@
 #include "platform/anim/Motion.h"
 #include "platform/engine/Component.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,30 +106,13 @@ private:
     void enter(int state, float fade);
     void advance(float dt);
 
-    // A transition with its names looked up once per controller, so a step compares numbers only.
-    struct Resolved
-    {
-        int from = -1; // -1: any state; -2: no such state, never taken
-        int to = -1;   // -1: no such state, never taken
-        struct Check
-        {
-            int parameter = -1; // its index; -1 for an unknown one (never holds)
-            ConditionMode mode = ConditionMode::If;
-            float threshold = 0.0f;
-        };
-        std::vector<Check> conditions; // the transition's, side by side
-        bool consumesTriggers = false;
-    };
+    struct Resolved;
+    struct Lookup; // the controller's names turned into indices, shared by its animators
     bool conditionsHold(const Resolved& r) const;
     void consumeTriggers(const Resolved& r);
-    void resolve();
 
     ControllerPtr controller_;
-    std::vector<const Motion*> motions_; // per state, looked up once per controller
-    std::vector<int> speedParams_;       // per state, its speed parameter's index or -1
-    std::vector<Resolved> resolved_;     // per transition of the controller
-    std::vector<int> anyState_;          // the any-state transitions, in the controller's order
-    std::vector<std::vector<int>> from_; // per state, the transitions that leave it, in order
+    std::shared_ptr<const Lookup> lookup_;
     friend class AnimatorSystem;
     engine::Ref<engine::Component> rig_; // the object's rig, once found
     AnimatorCullingMode cullingMode_ = AnimatorCullingMode::AlwaysAnimate;
