@@ -43,6 +43,12 @@ double Ms(Clock::time_point t0)
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
+// One timed frame of the game, out of line so that a profiler can tell it from the warm-up.
+[[gnu::noinline]] void GameFrame()
+{
+    engine::Application::Frame(engine::Application::kHeadlessFrameTime);
+}
+
 // The player's hands on the wheel: a steady throttle and a slow weave left and right.
 void Drive(double t)
 {
@@ -211,19 +217,49 @@ struct BareBullet
             world.removeCollisionObject(o.get());
     }
 
-    // The game's casts, asked with Bullet's plain closest-hit callbacks.
+    // The game's casts, asked with Bullet's closest-hit callbacks told the same as the game's:
+    // only objects on the layers asked for, triggers only when asked, and for a sphere nothing it
+    // overlaps where it starts (a car scanning ahead starts inside its own body; stopping there
+    // would answer a cheaper question than the game asks).
+    static bool Sees(const btBroadphaseProxy* p, const physics::CastRecord& c)
+    {
+        const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        return (static_cast<uint32_t>(p->m_collisionFilterGroup) & c.layerMask) &&
+               (c.triggers || o->hasContactResponse());
+    }
     void cast(const physics::CastRecord& c)
     {
         const btVector3 from = physics::ToBt(c.from), to = physics::ToBt(c.to);
         if (c.radius <= 0.0f)
         {
-            btCollisionWorld::ClosestRayResultCallback cb(from, to);
+            struct Ray : btCollisionWorld::ClosestRayResultCallback
+            {
+                Ray(const btVector3& a, const btVector3& b, const physics::CastRecord& r)
+                    : ClosestRayResultCallback(a, b), record(r)
+                {
+                }
+                bool needsCollision(btBroadphaseProxy* p) const override { return Sees(p, record); }
+                const physics::CastRecord& record;
+            } cb(from, to, c);
             world.rayTest(from, to, cb);
             benchmark::DoNotOptimize(cb.m_closestHitFraction);
         }
         else
         {
-            btCollisionWorld::ClosestConvexResultCallback cb(from, to);
+            struct Sweep : btCollisionWorld::ClosestConvexResultCallback
+            {
+                Sweep(const btVector3& a, const btVector3& b, const physics::CastRecord& r)
+                    : ClosestConvexResultCallback(a, b), record(r)
+                {
+                }
+                bool needsCollision(btBroadphaseProxy* p) const override { return Sees(p, record); }
+                btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override
+                {
+                    if (r.m_hitFraction <= 1e-6f) return m_closestHitFraction;
+                    return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+                }
+                const physics::CastRecord& record;
+            } cb(from, to, c);
             btSphereShape sphere(c.radius);
             world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                                   btTransform(btQuaternion::getIdentity(), to), cb);
@@ -231,6 +267,24 @@ struct BareBullet
         }
     }
 };
+
+// The bare world's physics step and crowd update, out of line like GameFrame.
+[[gnu::noinline]] void BareStep(BareBullet& bullet)
+{
+    bullet.world.stepSimulation(0.02f, 0);
+}
+
+[[gnu::noinline]] void BareCrowdUpdate(BareCrowd& crowd)
+{
+    crowd.crowd->update(engine::Application::kHeadlessFrameTime, nullptr);
+}
+
+// The game's casts again, out of line like GameFrame.
+[[gnu::noinline]] void BareCasts(BareBullet& bullet, const std::vector<physics::CastRecord>& casts)
+{
+    for (const physics::CastRecord& c : casts)
+        bullet.cast(c);
+}
 
 void BM_TownFrame(benchmark::State& state)
 {
@@ -247,7 +301,7 @@ void BM_TownFrame(benchmark::State& state)
         Drive(town.t);
         town.t += engine::Application::kHeadlessFrameTime;
         const auto t0 = Clock::now();
-        engine::Application::Frame(engine::Application::kHeadlessFrameTime);
+        GameFrame();
         frameMs += Ms(t0);
         ++frames;
     }
@@ -262,15 +316,14 @@ void BM_TownFrame(benchmark::State& state)
     for (int i = 0; i < steps; ++i)
     {
         auto t0 = Clock::now();
-        bullet.world.stepSimulation(0.02f, 0);
+        BareStep(bullet);
         stepMs += Ms(t0);
         t0 = Clock::now();
-        crowd.crowd->update(engine::Application::kHeadlessFrameTime, nullptr);
+        BareCrowdUpdate(crowd);
         crowdMs += Ms(t0);
     }
     const auto c0 = Clock::now();
-    for (const physics::CastRecord& c : casts)
-        bullet.cast(c);
+    BareCasts(bullet, casts);
     castMs = Ms(c0);
 
     const double f = static_cast<double>(std::max(1L, frames));
@@ -295,6 +348,7 @@ void BM_TownFrame(benchmark::State& state)
     state.counters["driving"] = GameControl::driving ? 1 : 0;
     state.counters["objects"] = static_cast<double>(s.objectCount());
 }
+// scripts/frame-instructions counts these 600 frames and the 300 bare steps above.
 BENCHMARK(BM_TownFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 } // namespace
