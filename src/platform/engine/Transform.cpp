@@ -114,6 +114,7 @@ void Transform::markSubtreeDirty()
 {
     if (dirty_) return; // its children are dirty already
     dirty_ = true;
+    if (watcher_) watcher_->transformMoved(*this);
     for (Transform* c : children_)
         c->markSubtreeDirty();
 }

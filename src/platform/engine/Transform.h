@@ -10,6 +10,19 @@ namespace engine
 {
 
 class GameObject;
+class Transform;
+
+// Told when a transform's world pose may have changed: once each time it goes from computed to
+// waiting to be computed (a set on it or on a parent), so whoever keeps a few moving objects among
+// thousands of still ones hears of the ones that moved without looking at the rest.
+class TransformWatcher
+{
+public:
+    virtual void transformMoved(Transform& t) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform
 {
@@ -75,6 +88,11 @@ public:
         return above > stamp_ ? above : stamp_;
     }
 
+    // One watcher per transform (null: none). It hears of the next move only once the pose has
+    // been read since the last one, so it reads the pose when told.
+    void setWatcher(TransformWatcher* w) { watcher_ = w; }
+    TransformWatcher* watcher() const { return watcher_; }
+
 private:
     void markDirty();
     void markSubtreeDirty();
@@ -91,6 +109,7 @@ private:
     // transform is dirty too (a child is only computed after its parent), so marking stops at the
     // first transform already dirty instead of walking the whole subtree on every set.
     mutable bool dirty_ = false;
+    TransformWatcher* watcher_ = nullptr;
     unsigned long long stamp_ = 0;           // when this transform's own pose or parent last changed
     mutable unsigned long long version_ = 0; // the newest stamp of it and its parents, once clean
 };

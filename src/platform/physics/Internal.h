@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace physics
@@ -54,6 +55,7 @@ struct Body
     btVector3 preVelocity{0, 0, 0}; // before this step, for collision enter
     bool inWorld = false;
     bool dirty = true; // Dynamic: shape and mass are rebuilt at the next sync
+    bool moved = false; // Static, Trigger: its transform moved since the last sync
     int depth = 0;     // hierarchy depth: parents write their pose before children
 
     btRigidBody* rigid() const
@@ -103,7 +105,7 @@ struct Event
     bool removal = false; // an exit caused by a collider leaving the world: sent even so
 };
 
-struct WorldImpl
+struct WorldImpl : engine::TransformWatcher
 {
     explicit WorldImpl(World& owner);
     ~WorldImpl();
@@ -120,10 +122,13 @@ struct WorldImpl
     std::vector<Collider*> dirtyColliders;      // to be placed on a body at the next sync
     std::vector<std::unique_ptr<Body>> bodies;  // Dynamic ones, in hierarchy order
     std::vector<std::unique_ptr<Body>> statics; // Static and Trigger ones
-    std::vector<Body*> movers;                  // statics and triggers checked for moves each step
-    // Each mover's transform and the version it was last synced at, side by side: the town's
-    // thousands of still statics are checked each step without touching their bodies.
-    std::vector<std::pair<const engine::Transform*, unsigned long long>> moverSeen;
+    // The statics and triggers on each transform, which tells the world when it moves, and those
+    // moved since the last sync: the town's thousands of still statics cost nothing per step.
+    std::unordered_map<const engine::Transform*, std::vector<Body*>> watched;
+    std::vector<Body*> moved;
+    void watch(Body* b);
+    void unwatch(Body* b);
+    void transformMoved(engine::Transform& t) override;
     std::vector<std::unique_ptr<Vehicle>> vehicles;
     std::vector<WheelCollider*> wheels;
     std::vector<HingeJoint*> hinges;

@@ -351,15 +351,42 @@ void WorldImpl::removeCharacterJoint(CharacterJoint* j)
 
 // --- structure -----------------------------------------------------------------------------
 
+void WorldImpl::watch(Body* b)
+{
+    b->transform->localToWorld(); // computed now: the next move is told
+    watched[b->transform].push_back(b);
+    b->transform->setWatcher(this);
+}
+
+void WorldImpl::unwatch(Body* b)
+{
+    if (b->moved) moved.erase(std::remove(moved.begin(), moved.end(), b), moved.end());
+    b->moved = false;
+    auto it = watched.find(b->transform);
+    if (it == watched.end()) return;
+    std::vector<Body*>& on = it->second;
+    on.erase(std::remove(on.begin(), on.end(), b), on.end());
+    if (!on.empty()) return;
+    watched.erase(it);
+    if (b->transform->watcher() == this) b->transform->setWatcher(nullptr);
+}
+
+void WorldImpl::transformMoved(engine::Transform& t)
+{
+    auto it = watched.find(&t);
+    if (it == watched.end()) return;
+    for (Body* b : it->second)
+        if (!b->moved)
+        {
+            b->moved = true;
+            moved.push_back(b);
+        }
+}
+
 void WorldImpl::destroyStatic(Body* b)
 {
     if (b->inWorld) world->removeCollisionObject(b->object.get());
-    const auto at = std::find(movers.begin(), movers.end(), b);
-    if (at != movers.end())
-    {
-        moverSeen.erase(moverSeen.begin() + (at - movers.begin()));
-        movers.erase(at);
-    }
+    unwatch(b);
     statics.erase(std::remove_if(statics.begin(), statics.end(), [b](const auto& p) { return p.get() == b; }),
                   statics.end());
 }
@@ -428,8 +455,7 @@ void WorldImpl::place(Collider* c)
     b->seenVersion = c->transform().version();
     c->home_ = b.get();
     c->child_ = 0;
-    movers.push_back(b.get());
-    moverSeen.push_back({b->transform, b->seenVersion});
+    watch(b.get());
     statics.push_back(std::move(b));
 }
 
@@ -688,12 +714,16 @@ void WorldImpl::sync()
         world->updateSingleAabb(r);
         b.seenVersion = b.transform->version();
     }
-    for (size_t i = 0; i < movers.size(); ++i)
-        if (moverSeen[i].first->version() != moverSeen[i].second)
-        {
-            syncStatic(*movers[i]);
-            moverSeen[i].second = movers[i]->seenVersion;
-        }
+    std::vector<Body*> due;
+    due.swap(moved);
+    for (Body* b : due)
+    {
+        b->moved = false;
+        if (b->transform->version() != b->seenVersion)
+            syncStatic(*b);
+        else
+            b->transform->localToWorld(); // read, so that its next move is told
+    }
     if (structureDirty) syncStructure(); // a static changed scale: placed again with its new size
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace physics_test;
 using testing_support::TestApp;
 
@@ -165,6 +167,72 @@ TEST(Queries, ManyStillMeshesLoadedAtOnceAreHitWhereTheyLie)
     app.frames(3); // the world looks at moved statics when it steps
     ASSERT_TRUE(physics::Raycast({4, 40, 1}, {0, -1, 0}, 50, hit));
     EXPECT_NEAR(hit.point.y, 12.0f, 1e-3f);
+}
+
+// Still colliders are looked at only when their transform says it moved: each way of moving one
+// is seen at the next step, however often it moves and whatever else shares its object.
+TEST(Queries, AStillColliderMovedAnyWayIsHitAtItsNewPlace)
+{
+    GameObject *street = nullptr, *sign = nullptr, *pair = nullptr;
+    TestApp app(
+        [&](Scene& s)
+        {
+            street = s.createObject("street");
+            sign = s.createObject("sign", &street->transform());
+            sign->addComponent<physics::BoxCollider>()->setSize({1, 1, 1});
+            pair = s.createObject("pair");
+            pair->addComponent<physics::BoxCollider>()->setSize({1, 1, 1});
+            auto* second = pair->addComponent<physics::BoxCollider>();
+            second->setSize({1, 1, 1});
+            second->setCenter({0, 0, 5});
+        },
+        "phys");
+    auto topAt = [](float x, float z)
+    {
+        physics::RaycastHit hit;
+        return physics::Raycast({x, 50, z}, {0, -1, 0}, 100, hit) ? hit.point.y : -1.0f;
+    };
+    EXPECT_NEAR(topAt(0, 0), 0.5f, 0.02f); // within the margin Bullet keeps round a pair of boxes
+
+    struct Move
+    {
+        const char* what;
+        std::function<void()> move;
+        float x, z, top; // where the ray looks, and the top it must find there
+    };
+    const Move moves[] = {
+        {"the parent lifted", [&] { street->transform().setPosition({0, 2, 0}); }, 0, 0, 2.5f},
+        {"the sign itself slid", [&] { sign->transform().setLocalPosition({10, 0, 0}); }, 10, 0, 2.5f},
+        {"moved twice before a step", [&]
+         {
+             sign->transform().setLocalPosition({20, 0, 0});
+             sign->transform().setLocalPosition({20, 4, 0});
+         },
+         20, 0, 6.5f},
+        {"read between moves", [&]
+         {
+             sign->transform().setLocalPosition({30, 0, 0});
+             (void)sign->transform().position();
+             sign->transform().setLocalPosition({30, 1, 0});
+         },
+         30, 0, 3.5f},
+        {"both colliders of one object", [&] { pair->transform().setPosition({-20, 3, 0}); }, -20, 5, 3.5f},
+    };
+    for (const Move& m : moves)
+    {
+        m.move();
+        app.frames(2);
+        EXPECT_NEAR(topAt(m.x, m.z), m.top, 0.02f) << m.what;
+    }
+    EXPECT_NEAR(topAt(-20, 0), 3.5f, 0.02f) << "the object's first collider";
+
+    // a collider taken off is forgotten: its object moving on harms nothing, the other follows
+    engine::Destroy(pair->getComponents<physics::BoxCollider>()[1]);
+    app.frames(1);
+    pair->transform().setPosition({-40, 0, 0});
+    app.frames(2);
+    EXPECT_NEAR(topAt(-40, 0), 0.5f, 0.02f);
+    EXPECT_LT(topAt(-40, 5), 0.0f);
 }
 
 TEST(Queries, AStaticMeshIsHitOnItsTriangles)
