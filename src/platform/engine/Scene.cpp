@@ -346,23 +346,23 @@ void Scene::runRoutinesAndInvokes()
     for (size_t i = 0; i < n; ++i)
     {
         RoutineEntry& e = routines_[i];
-        if (e.stopped) continue;
+        if (e.stopped || e.finished) continue;
+        // still asleep by the wait it last gave (the same test as Routine::ready, on the copy): the
+        // owner is looked at only when the routine is due, so a sleeping one costs no visit to it
+        if (!e.wait.conditional && (frame < e.wait.notBeforeFrame || now + 1e-6 < e.wait.wakeTime)) continue;
         Component* owner = e.owner.get();
         if (!owner || owner->destroying_)
         {
-            e.stopped = true;
+            e.stopped = true; // its component is gone: it ends without running again
             continue;
         }
-        if (e.finished) continue;
-        // still asleep by the wait it last gave (the same test as Routine::ready, on the copy)
-        if (!e.wait.conditional && (frame < e.wait.notBeforeFrame || now + 1e-6 < e.wait.wakeTime)) continue;
         Routine* r = e.routine.get();
         if (!r->readyAt(frame, now)) continue;
         r->resume(); // may push new entries: do not hold e across this call
         routines_[i].noteSuspended();
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const RoutineEntry& e) { return e.stopped || e.finished || !e.owner; }),
+                                   [](const RoutineEntry& e) { return e.stopped || e.finished; }),
                     routines_.end());
 
     if (invokes_.empty() || nextInvokeDue_ > now + 1e-6) return; // nothing due this frame

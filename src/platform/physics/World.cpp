@@ -130,22 +130,44 @@ struct VehicleRaycaster : btVehicleRaycaster
     Rigidbody* car;
 };
 
-// Bullet refreshes the bounds of every awake object each step. Still objects and triggers are
-// placed by the game, which refreshes their bounds itself whenever it moves one, so the step
-// leaves them alone: the town's coins and zones stay awake to watch for bodies, and their bounds
-// were recomputed every step for nothing.
+// Bullet walks every object of the world twice a step: to refresh the bounds of the awake ones
+// and to note the kinematic ones' poses. Still objects and triggers are placed by the game, which
+// refreshes their bounds itself whenever it moves one, and none of them is kinematic; so both walks
+// go over the game's bodies only (a few dozen beside the town's thousands of still pieces), in the
+// world's own order, and leave the rest alone.
 struct GameDynamicsWorld final : btDiscreteDynamicsWorld
 {
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    GameDynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
+                      const std::vector<std::unique_ptr<Body>>& bodies)
+        : btDiscreteDynamicsWorld(d, b, s, c), bodies_(bodies)
+    {
+    }
     void updateAabbs() override
     {
-        for (int i = 0; i < m_collisionObjects.size(); ++i)
+        order_.clear();
+        for (const auto& b : bodies_)
+            if (b->inWorld && b->object) order_.push_back(b->object.get());
+        std::sort(order_.begin(), order_.end(), [](const btCollisionObject* x, const btCollisionObject* y)
+                  { return x->getWorldArrayIndex() < y->getWorldArrayIndex(); });
+        for (btCollisionObject* o : order_)
         {
-            btCollisionObject* o = m_collisionObjects[i];
             if (o->isStaticObject()) continue;
             if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
         }
     }
+    void saveKinematicState(btScalar timeStep) override
+    {
+        for (const auto& b : bodies_)
+        {
+            btRigidBody* r = b->inWorld ? b->rigid() : nullptr;
+            if (r && r->getActivationState() != ISLAND_SLEEPING && r->isKinematicObject())
+                r->saveKinematicState(timeStep);
+        }
+    }
+
+private:
+    const std::vector<std::unique_ptr<Body>>& bodies_;
+    std::vector<btCollisionObject*> order_;
 };
 
 int Depth(const engine::Transform* t)
@@ -168,7 +190,8 @@ WorldImpl::WorldImpl(World& o) : owner(o)
     dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<GameDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<GameDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get(),
+                                                bodies);
     world->setGravity(btVector3(0, -9.81f, 0));
     // Static town pieces sleep and never have their bounds refreshed; moved ones are refreshed by hand.
     world->setForceUpdateAllAabbs(false);
