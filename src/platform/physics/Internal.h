@@ -105,7 +105,7 @@ struct Event
     bool removal = false; // an exit caused by a collider leaving the world: sent even so
 };
 
-struct WorldImpl : engine::TransformWatcher
+struct WorldImpl final : engine::TransformWatcher
 {
     explicit WorldImpl(World& owner);
     ~WorldImpl();
