@@ -43,6 +43,16 @@ nav::NavMeshAgent* AddWalker(engine::Scene& s, const Vector3& at, float speed = 
     return a;
 }
 
+// A walker in the yard sent to the far side of its wall, with its path found.
+nav::NavMeshAgent* WalkerSentRoundTheWall(TestApp& app)
+{
+    auto* agent = AddWalker(app.scene(), Vector3(-3, 0, 0));
+    app.frames(1);
+    agent->setDestination(Vector3(3, 0, 0));
+    app.frames(3);
+    return agent;
+}
+
 } // namespace
 
 TEST(NavMeshAgent, WalksAroundTheWallToItsDestinationAndStops)
@@ -76,10 +86,7 @@ TEST(NavMeshAgent, WalksAroundTheWallToItsDestinationAndStops)
 TEST(NavMeshAgent, RemainingDistanceFollowsThePathNotTheStraightLine)
 {
     TestApp app(BuildYard, "nav");
-    auto* agent = AddWalker(app.scene(), Vector3(-3, 0, 0));
-    app.frames(1);
-    agent->setDestination(Vector3(3, 0, 0));
-    app.frames(3);
+    auto* agent = WalkerSentRoundTheWall(app);
     ASSERT_FALSE(agent->pathPending());
     EXPECT_GT(agent->remainingDistance(), 16.0f); // round the end of the wall at z 8, not 6 m across
 }
@@ -90,10 +97,7 @@ TEST(NavMeshAgent, RemainingDistanceFollowsThePathNotTheStraightLine)
 TEST(NavMeshAgent, RemainingDistanceIsMeasuredAfreshWhenTheWayChangesWithinAStep)
 {
     TestApp app(BuildYard, "nav");
-    auto* agent = AddWalker(app.scene(), Vector3(-3, 0, 0));
-    app.frames(1);
-    agent->setDestination(Vector3(3, 0, 0));
-    app.frames(3);
+    auto* agent = WalkerSentRoundTheWall(app);
     ASSERT_GT(agent->remainingDistance(), 16.0f); // round the wall; now kept for this step
 
     agent->setDestination(Vector3(-3, 0, 5)); // this side of the wall, about 5 m on
