@@ -4,7 +4,8 @@
 // Beside it, in the same run, the libraries alone doing the same work: a bare Bullet world holding
 // copies of the same bodies (same shapes, masses, poses), the same cars on their wheels under
 // Bullet's own raycast vehicle and ray caster, and the same ray and sphere casts the game asked
-// for, asked with Bullet's own callbacks; and a bare DetourCrowd with the same agents on the same
+// for, asked with Bullet's own callbacks of that world with its bodies where the game's stood when
+// they were cast; and a bare DetourCrowd with the same agents on the same
 // mesh. The counter "ratio" is the game's frame over that bare frame: what the engine, the game's
 // behaviour and the glue between them cost on top of the libraries.
 #include "scenes/town/TownScene.h"
@@ -115,9 +116,11 @@ struct BareFilter : btOverlapFilterCallback
     }
 };
 
-// A Bullet world of its own with copies of the game world's objects as they stand now, and the
-// cars rebuilt as Bullet's raycast vehicles with the same wheels and the same engine, brake and
-// steering the game last gave them.
+// A Bullet world of its own with copies of the game world's objects. While the game plays it
+// keeps the same objects (look) and notes, frame by frame, where the moving ones stood (note);
+// afterwards each frame's casts are asked of it with its objects put back where the game's stood
+// in that frame (replay). At the end the cars are rebuilt as Bullet's raycast vehicles with the
+// same wheels and the same engine, brake and steering the game last gave them.
 struct BareBullet
 {
     btDefaultCollisionConfiguration config;
@@ -126,66 +129,185 @@ struct BareBullet
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     BareFilter filter;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    struct Copy
+    {
+        std::unique_ptr<btCollisionObject> object;
+        const btCollisionShape* shape = nullptr; // the game's shape it was made with
+        long seen = 0;                           // the last look that found its original
+    };
+    std::unordered_map<const btCollisionObject*, Copy> copies; // by the game's object
+    std::vector<std::unique_ptr<btCollisionObject>> gone;      // out of the world, still noted
+    std::vector<const btCollisionObject*> order; // the game's objects at the last full look
+    std::vector<std::pair<const btCollisionObject*, btCollisionObject*>> movers; // and their copies
+    struct Pose
+    {
+        btCollisionObject* copy;
+        btTransform transform;
+        btVector3 linear, angular;
+        int flags, activation;
+    };
+    std::vector<Pose> poses;         // every frame's, one after another
+    std::vector<size_t> framePoses;  // where each frame's poses end
     std::vector<std::unique_ptr<btDefaultVehicleRaycaster>> casters;
     std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
     int wheels = 0;
+    long looks = 0;
 
     explicit BareBullet(physics::WorldImpl& game)
     {
         world.setGravity(game.world->getGravity());
         world.setForceUpdateAllAabbs(false); // still objects keep their bounds
         world.getPairCache()->setOverlapFilterCallback(&filter);
-        std::unordered_map<const btCollisionObject*, btRigidBody*> copies;
-        btCollisionObjectArray& all = game.world->getCollisionObjectArray();
+        lookAll(game);
+    }
+    ~BareBullet()
+    {
+        for (auto& v : vehicles)
+            world.removeAction(v.get());
+        for (auto& [original, copy] : copies)
+            world.removeCollisionObject(copy.object.get());
+    }
+
+    // Before a game frame: the same objects as the game's, and the poses of the moving ones noted.
+    // A copy shares its original's shape, so copies of gone ones leave the world here, before
+    // anything looks at them again. The town's thousands of statics are looked over only when the
+    // game's list of objects changed, and once a second for the still ones that move (the train).
+    void note(physics::WorldImpl& game)
+    {
+        ++looks;
+        const btCollisionObjectArray& all = game.world->getCollisionObjectArray();
+        bool same = all.size() == static_cast<int>(order.size());
+        for (int i = 0; same && i < all.size(); ++i)
+            same = all[i] == order[i];
+        if (!same || looks % 60 == 0) lookAll(game);
+        for (const auto& [o, c] : movers)
+        {
+            const btRigidBody* rb = btRigidBody::upcast(o);
+            poses.push_back({c, o->getWorldTransform(), rb ? rb->getLinearVelocity() : btVector3(0, 0, 0),
+                             rb ? rb->getAngularVelocity() : btVector3(0, 0, 0), o->getCollisionFlags(),
+                             o->getActivationState()});
+        }
+        framePoses.push_back(poses.size());
+    }
+
+    // The moving objects put where the game's stood at note f.
+    void replay(size_t f)
+    {
+        for (size_t i = f == 0 ? 0 : framePoses[f - 1]; i < framePoses[f]; ++i)
+        {
+            const Pose& p = poses[i];
+            btCollisionObject* c = p.copy;
+            if (!c->getBroadphaseHandle()) continue; // its original went later on
+            if (c->getCollisionFlags() != p.flags) c->setCollisionFlags(p.flags);
+            if (c->getActivationState() != p.activation) c->forceActivationState(p.activation);
+            if (btRigidBody* rb = btRigidBody::upcast(c))
+            {
+                rb->setLinearVelocity(p.linear);
+                rb->setAngularVelocity(p.angular);
+            }
+            if (c->getWorldTransform() == p.transform) continue;
+            c->setWorldTransform(p.transform);
+            c->setInterpolationWorldTransform(p.transform);
+            world.updateSingleAabb(c);
+        }
+    }
+
+    void lookAll(physics::WorldImpl& game)
+    {
+        const btCollisionObjectArray& all = game.world->getCollisionObjectArray();
+        std::unordered_map<const btCollisionObject*, bool> wasMover;
+        for (const auto& m : movers)
+            wasMover[m.first] = true;
+        order.assign(&all[0], &all[0] + all.size());
+        movers.clear();
         for (int i = 0; i < all.size(); ++i)
         {
             const btCollisionObject* o = all[i];
-            // the layer matrix as a bare Bullet user states it: a group and a mask per object
-            const physics::Body* owner = physics::BodyOf(o);
-            const int layer = owner ? owner->layer() : 0;
-            const int group = static_cast<int>(1u << layer);
-            const int mask = static_cast<int>(physics::Layers::collisionMask(layer));
-            if (const btRigidBody* rb = btRigidBody::upcast(o))
+            auto it = copies.find(o);
+            if (it != copies.end() && it->second.shape != o->getCollisionShape())
             {
-                const float mass = rb->getInvMass() > 0 ? 1.0f / rb->getInvMass() : 0.0f;
-                btVector3 inertia(0, 0, 0);
-                if (mass > 0) rb->getCollisionShape()->calculateLocalInertia(mass, inertia);
-                btRigidBody::btRigidBodyConstructionInfo info(
-                    mass, nullptr, const_cast<btCollisionShape*>(rb->getCollisionShape()), inertia);
-                info.m_startWorldTransform = rb->getWorldTransform();
-                info.m_linearDamping = rb->getLinearDamping();
-                info.m_angularDamping = rb->getAngularDamping();
-                info.m_friction = rb->getFriction();
-                auto body = std::make_unique<btRigidBody>(info);
-                body->setCollisionFlags(rb->getCollisionFlags());
-                body->setLinearVelocity(rb->getLinearVelocity());
-                body->setAngularVelocity(rb->getAngularVelocity());
-                body->forceActivationState(rb->getActivationState());
-                world.addRigidBody(body.get(), group, mask);
-                copies[o] = body.get();
-                objects.push_back(std::move(body));
+                retire(it); // rebuilt by the game: made again
+                it = copies.end();
             }
-            else
+            if (it == copies.end())
+                it = copies.emplace(o, Copy{copyOf(o), o->getCollisionShape(), looks}).first;
+            it->second.seen = looks;
+            btCollisionObject* c = it->second.object.get();
+            const bool moved = !(c->getWorldTransform() == o->getWorldTransform());
+            if (moved)
             {
-                auto plain = std::make_unique<btCollisionObject>();
-                plain->setCollisionShape(const_cast<btCollisionShape*>(o->getCollisionShape()));
-                plain->setWorldTransform(o->getWorldTransform());
-                plain->setCollisionFlags(o->getCollisionFlags());
-                plain->forceActivationState(o->getActivationState());
-                world.addCollisionObject(plain.get(), group, mask);
-                objects.push_back(std::move(plain));
+                c->setWorldTransform(o->getWorldTransform());
+                c->setInterpolationWorldTransform(o->getWorldTransform());
+                world.updateSingleAabb(c);
             }
+            if (!o->isStaticObject() || moved || wasMover.count(o)) movers.emplace_back(o, c);
         }
+        // gone ones, in the world's own order so that every run removes them alike
+        btCollisionObjectArray& mine = world.getCollisionObjectArray();
+        for (int i = mine.size(); i-- > 0;)
+        {
+            auto it = copies.find(static_cast<const btCollisionObject*>(mine[i]->getUserPointer()));
+            if (it->second.seen != looks) retire(it);
+        }
+    }
+
+    void retire(std::unordered_map<const btCollisionObject*, Copy>::iterator it)
+    {
+        world.removeCollisionObject(it->second.object.get());
+        gone.push_back(std::move(it->second.object));
+        copies.erase(it);
+    }
+
+    std::unique_ptr<btCollisionObject> copyOf(const btCollisionObject* o)
+    {
+        // the layer matrix as a bare Bullet user states it: a group and a mask per object
+        const physics::Body* owner = physics::BodyOf(o);
+        const int layer = owner ? owner->layer() : 0;
+        const int group = static_cast<int>(1u << layer);
+        const int mask = static_cast<int>(physics::Layers::collisionMask(layer));
+        if (const btRigidBody* rb = btRigidBody::upcast(o))
+        {
+            const float mass = rb->getInvMass() > 0 ? 1.0f / rb->getInvMass() : 0.0f;
+            btVector3 inertia(0, 0, 0);
+            if (mass > 0) rb->getCollisionShape()->calculateLocalInertia(mass, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(
+                mass, nullptr, const_cast<btCollisionShape*>(rb->getCollisionShape()), inertia);
+            info.m_startWorldTransform = rb->getWorldTransform();
+            info.m_linearDamping = rb->getLinearDamping();
+            info.m_angularDamping = rb->getAngularDamping();
+            info.m_friction = rb->getFriction();
+            auto body = std::make_unique<btRigidBody>(info);
+            body->setCollisionFlags(rb->getCollisionFlags());
+            body->setLinearVelocity(rb->getLinearVelocity());
+            body->setAngularVelocity(rb->getAngularVelocity());
+            body->forceActivationState(rb->getActivationState());
+            body->setUserPointer(const_cast<btCollisionObject*>(o));
+            world.addRigidBody(body.get(), group, mask);
+            return body;
+        }
+        auto plain = std::make_unique<btCollisionObject>();
+        plain->setCollisionShape(const_cast<btCollisionShape*>(o->getCollisionShape()));
+        plain->setWorldTransform(o->getWorldTransform());
+        plain->setCollisionFlags(o->getCollisionFlags());
+        plain->forceActivationState(o->getActivationState());
+        plain->setUserPointer(const_cast<btCollisionObject*>(o));
+        world.addCollisionObject(plain.get(), group, mask);
+        return plain;
+    }
+
+    // The game's cars on Bullet's own raycast vehicle, stepped with the world as Bullet does it.
+    void addVehicles(physics::WorldImpl& game)
+    {
         for (const auto& v : game.vehicles)
         {
             if (!v->vehicle) continue;
             const btRaycastVehicle& gv = *v->vehicle;
             auto it = copies.find(gv.getRigidBody());
             if (it == copies.end()) continue;
+            btRigidBody* chassis = btRigidBody::upcast(it->second.object.get());
             casters.push_back(std::make_unique<btDefaultVehicleRaycaster>(&world));
             btRaycastVehicle::btVehicleTuning tuning;
-            auto bare = std::make_unique<btRaycastVehicle>(tuning, it->second, casters.back().get());
+            auto bare = std::make_unique<btRaycastVehicle>(tuning, chassis, casters.back().get());
             bare->setCoordinateSystem(gv.getRightAxis(), gv.getUpAxis(), gv.getForwardAxis());
             for (int w = 0; w < gv.getNumWheels(); ++w)
             {
@@ -205,16 +327,9 @@ struct BareBullet
                 bare->setBrake(g.m_brake, w);
                 ++wheels;
             }
-            world.addAction(bare.get()); // Bullet's own way: stepped with the world
+            world.addAction(bare.get());
             vehicles.push_back(std::move(bare));
         }
-    }
-    ~BareBullet()
-    {
-        for (auto& v : vehicles)
-            world.removeAction(v.get());
-        for (auto& o : objects)
-            world.removeCollisionObject(o.get());
     }
 
     // The game's casts, asked with Bullet's closest-hit callbacks told the same as the game's:
@@ -280,10 +395,11 @@ struct BareBullet
 }
 
 // The game's casts again, out of line like GameFrame.
-[[gnu::noinline]] void BareCasts(BareBullet& bullet, const std::vector<physics::CastRecord>& casts)
+[[gnu::noinline]] void BareCasts(BareBullet& bullet, const physics::CastRecord* from,
+                                 const physics::CastRecord* to)
 {
-    for (const physics::CastRecord& c : casts)
-        bullet.cast(c);
+    for (const physics::CastRecord* c = from; c != to; ++c)
+        bullet.cast(*c);
 }
 
 void BM_TownFrame(benchmark::State& state)
@@ -291,28 +407,46 @@ void BM_TownFrame(benchmark::State& state)
     PlayedTown town;
     engine::Scene& s = town.app.scene();
     physics::World& physicsWorld = s.system<physics::World>();
+    // A bare world with the same objects notes where the moving ones stand before every frame;
+    // each frame's casts are asked of it afterwards with its objects put back there, so the
+    // libraries answer the game's casts against the world as the game asked them.
+    BareBullet bullet(physicsWorld.impl());
     std::vector<physics::CastRecord> casts;
-    casts.reserve(1 << 16);
+    std::vector<size_t> frameCasts; // where each frame's casts end
+    casts.reserve(1 << 14);
     physicsWorld.recordCasts(&casts);
     double frameMs = 0;
     long frames = 0;
     for (auto _ : state)
     {
+        bullet.note(physicsWorld.impl());
         Drive(town.t);
         town.t += engine::Application::kHeadlessFrameTime;
         const auto t0 = Clock::now();
         GameFrame();
         frameMs += Ms(t0);
         ++frames;
+        frameCasts.push_back(casts.size());
     }
     physicsWorld.recordCasts(nullptr);
+    double castMs = 0;
+    for (size_t f = 0; f < frameCasts.size(); ++f)
+    {
+        bullet.replay(f);
+        const size_t from = f == 0 ? 0 : frameCasts[f - 1];
+        const auto c0 = Clock::now();
+        BareCasts(bullet, casts.data() + from, casts.data() + frameCasts[f]);
+        castMs += Ms(c0);
+    }
+    bullet.note(physicsWorld.impl()); // and as the game left it, for the steps
+    bullet.replay(frameCasts.size());
 
-    // the same bodies, wheels, casts and agents, done by the libraries alone
-    BareBullet bullet(physicsWorld.impl());
+    // the same bodies, wheels and agents stepped by the libraries alone, from where the game left them
+    bullet.addVehicles(physicsWorld.impl());
     nav::Navigation& navigation = s.system<nav::Navigation>();
     BareCrowd crowd(navigation);
     const int steps = 300;
-    double stepMs = 0, crowdMs = 0, castMs = 0;
+    double stepMs = 0, crowdMs = 0;
     for (int i = 0; i < steps; ++i)
     {
         auto t0 = Clock::now();
@@ -322,9 +456,6 @@ void BM_TownFrame(benchmark::State& state)
         BareCrowdUpdate(crowd);
         crowdMs += Ms(t0);
     }
-    const auto c0 = Clock::now();
-    BareCasts(bullet, casts);
-    castMs = Ms(c0);
 
     const double f = static_cast<double>(std::max(1L, frames));
     // a 60 fps frame has 5/6 of a 50 Hz physics step on average
