@@ -106,7 +106,14 @@ void Scene::indexRemove(Index& index, GameObject& o, const std::string& key)
     auto it = index.find(key);
     if (it == index.end()) return;
     std::vector<GameObject*>& list = it->second;
-    list.erase(std::remove(list.begin(), list.end(), &o), list.end());
+    // Found by its place in creation order, as indexAdd put it there: the town's thousands of
+    // "Untagged" are not walked for every walker that goes.
+    auto at = std::lower_bound(list.begin(), list.end(), o.serial_,
+                               [](const GameObject* g, uint64_t serial) { return g->serial_ < serial; });
+    if (at != list.end() && *at == &o)
+        list.erase(at);
+    else
+        list.erase(std::remove(list.begin(), list.end(), &o), list.end());
     if (list.empty()) index.erase(it);
 }
 

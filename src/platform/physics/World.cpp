@@ -3,6 +3,8 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -135,25 +137,75 @@ struct VehicleRaycaster : btVehicleRaycaster
 // refreshes their bounds itself whenever it moves one, and none of them is kinematic; so both walks
 // go over the game's bodies only (a few dozen beside the town's thousands of still pieces), in the
 // world's own order, and leave the rest alone.
+// Bullet's island bookkeeping walks every object in the world twice a step: once to number the
+// moving ones for the union of touching bodies, once to write each one's island back. The town's
+// two thousand statics take no part (a still object never joins an island) yet each walk reads and
+// writes every one of them. This one walks only the game's bodies, in the world's own order, so
+// the moving ones are numbered exactly as Bullet numbers them and the solver sees the same islands.
+// Statics keep what Bullet would leave them with: no island, no solver body, a whole hit fraction.
+struct GameIslands final : btSimulationIslandManager
+{
+    explicit GameIslands(const std::vector<btCollisionObject*>& order) : order_(order) {}
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override
+    {
+        int index = 0;
+        for (btCollisionObject* o : order_)
+        {
+            if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+            o->setCompanionId(-1);
+            o->setHitFraction(1.0f);
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, world);
+    }
+    void storeIslandActivationState(btCollisionWorld*) override
+    {
+        int index = 0;
+        for (btCollisionObject* o : order_)
+        {
+            if (o->isStaticOrKinematicObject())
+            {
+                o->setIslandTag(-1);
+                o->setCompanionId(-2);
+                continue;
+            }
+            o->setIslandTag(getUnionFind().find(index));
+            getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+            o->setCompanionId(-1);
+            ++index;
+        }
+    }
+
+private:
+    const std::vector<btCollisionObject*>& order_;
+};
+
+// The world's walks over all its objects each step, narrowed to the game's bodies: the statics and
+// triggers are refreshed by the game whenever it moves one, and never sleep, wake or join islands.
 struct GameDynamicsWorld final : btDiscreteDynamicsWorld
 {
     GameDynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
                       const std::vector<std::unique_ptr<Body>>& bodies)
         : btDiscreteDynamicsWorld(d, b, s, c), bodies_(bodies)
     {
+        // the world made its own island manager (aligned, placed): it is replaced the same way
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islandManager = new (btAlignedAlloc(sizeof(GameIslands), 16)) GameIslands(order_);
     }
     void updateAabbs() override
     {
-        order_.clear();
-        for (const auto& b : bodies_)
-            if (b->inWorld && b->object) order_.push_back(b->object.get());
-        std::sort(order_.begin(), order_.end(), [](const btCollisionObject* x, const btCollisionObject* y)
-                  { return x->getWorldArrayIndex() < y->getWorldArrayIndex(); });
+        refreshOrder();
         for (btCollisionObject* o : order_)
         {
             if (o->isStaticObject()) continue;
             if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
         }
+    }
+    void calculateSimulationIslands() override
+    {
+        refreshOrder();
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
     }
     void saveKinematicState(btScalar timeStep) override
     {
@@ -166,6 +218,15 @@ struct GameDynamicsWorld final : btDiscreteDynamicsWorld
     }
 
 private:
+    // the game's bodies in the world, in the world's own order
+    void refreshOrder()
+    {
+        order_.clear();
+        for (const auto& b : bodies_)
+            if (b->inWorld && b->object) order_.push_back(b->object.get());
+        std::sort(order_.begin(), order_.end(), [](const btCollisionObject* x, const btCollisionObject* y)
+                  { return x->getWorldArrayIndex() < y->getWorldArrayIndex(); });
+    }
     const std::vector<std::unique_ptr<Body>>& bodies_;
     std::vector<btCollisionObject*> order_;
 };
@@ -462,6 +523,7 @@ void WorldImpl::place(Collider* c)
     o->setFriction(c->friction_);
     o->setRestitution(c->bounciness_);
     o->setUserPointer(b.get());
+    o->setCompanionId(-2); // as Bullet's island pass leaves a still object, which it never walks here
     if (c->trigger_)
     {
         o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
