@@ -212,3 +212,64 @@ TEST(Contacts, ANonFiniteVelocityOrPoseIsRefusedAndTheWorldCarriesOn)
     EXPECT_NEAR(good->transform().position().y, 0.5f, 0.1f);
     EXPECT_TRUE(std::isfinite(glm::length(rb->velocity())));
 }
+
+// The step keeps its island bookkeeping to the moving bodies. Removing objects reorders Bullet's
+// own list of them, so bodies and still pieces come and go here before everything must rest on
+// the ground, fall asleep island by island, and wake only where something is pushed.
+TEST(Contacts, BodiesAmongComingAndGoingStillPiecesRestSleepAndWakeByIsland)
+{
+    std::vector<GameObject*> balls, posts;
+    GameObject* lower = nullptr;
+    GameObject* upper = nullptr;
+    Scene* scene = nullptr;
+    auto box = [](Scene& s, const std::string& name, const Vector3& at, bool body)
+    {
+        GameObject* b = s.createObject(name);
+        b->transform().setPosition(at);
+        b->addComponent<physics::BoxCollider>()->setSize({1, 1, 1});
+        if (body) b->addComponent<physics::Rigidbody>()->setMass(1.0f);
+        return b;
+    };
+    TestApp app(
+        [&](Scene& s)
+        {
+            scene = &s;
+            Ground(s);
+            for (int i = 0; i < 12; ++i)
+                posts.push_back(box(s, "post" + std::to_string(i), {-15.0f + 2.5f * i, 0.5f, 12.0f}, false));
+            for (int i = 0; i < 6; ++i)
+                balls.push_back(Ball(s, "ball" + std::to_string(i), {-10.0f + 4.0f * i, 2.0f + i, 0.0f}));
+            lower = box(s, "lower", {0, 0.5f, -8.0f}, true);
+            upper = box(s, "upper", {0, 1.6f, -8.0f}, true);
+        },
+        "phys");
+    Steps(app, 40);
+    // some bodies and still pieces go, new balls come: Bullet's list is reshuffled under the step
+    for (int i : {1, 3})
+        engine::Destroy(balls[i]);
+    for (int i : {0, 5, 11})
+        engine::Destroy(posts[i]);
+    app.frames(1);
+    balls.erase(balls.begin() + 3);
+    balls.erase(balls.begin() + 1);
+    for (int i = 0; i < 2; ++i)
+        balls.push_back(Ball(*scene, "late" + std::to_string(i), {-6.0f + 12.0f * i, 6.0f, 4.0f}));
+    Steps(app, 250); // five seconds: at rest long enough to sleep
+
+    for (GameObject* b : balls)
+    {
+        SCOPED_TRACE(b->name());
+        EXPECT_NEAR(b->transform().position().y, 0.5f, 0.05f);
+        EXPECT_TRUE(b->getComponent<physics::Rigidbody>()->isSleeping());
+    }
+    EXPECT_NEAR(upper->transform().position().y, 1.5f, 0.05f); // the stack stands
+    EXPECT_TRUE(upper->getComponent<physics::Rigidbody>()->isSleeping());
+
+    // a push wakes the stack, which is one island, and nothing else
+    lower->getComponent<physics::Rigidbody>()->setVelocity({2, 0, 0});
+    Steps(app, 2);
+    EXPECT_FALSE(lower->getComponent<physics::Rigidbody>()->isSleeping());
+    EXPECT_FALSE(upper->getComponent<physics::Rigidbody>()->isSleeping());
+    for (GameObject* b : balls)
+        EXPECT_TRUE(b->getComponent<physics::Rigidbody>()->isSleeping()) << b->name();
+}
