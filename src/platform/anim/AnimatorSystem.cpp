@@ -108,13 +108,27 @@ void AnimatorSystem::animate(float dt)
         Animator* a = ref.get();
         if (!a || !a->isActiveAndEnabled()) continue;
         a->update(dt);
-        bool handled = false;
-        for (const auto& c : a->gameObject().components())
+        // Who takes OnAnimatorMove is looked up when the object's components change, not every
+        // frame: a walker carries a dozen components and only one of them steers by its root.
+        engine::GameObject& owner = a->gameObject();
+        if (!a->handlersKnown_ || a->handlersVersion_ != owner.componentsVersion())
         {
-            if (!c->isActiveAndEnabled() || !OverridesAnimatorMove(*c)) continue;
+            a->moveHandlers_.clear();
+            for (const auto& c : owner.components())
+                if (OverridesAnimatorMove(*c)) a->moveHandlers_.push_back(c.get());
+            a->handlersVersion_ = owner.componentsVersion();
+            a->handlersKnown_ = true;
+        }
+        bool handled = false;
+        for (size_t i = 0; i < a->moveHandlers_.size(); ++i)
+        {
+            engine::Component* c = a->moveHandlers_[i];
+            if (!c->isActiveAndEnabled()) continue;
             handled = true;
             c->OnAnimatorMove();
             if (!ref) break;
+            // it added or removed a component: the rest wait for the next frame's fresh list
+            if (a->handlersVersion_ != owner.componentsVersion()) break;
         }
         a = ref.get();
         if (!a) continue;

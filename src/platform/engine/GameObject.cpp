@@ -93,6 +93,7 @@ void GameObject::attach(std::unique_ptr<Component> c, uint8_t phases)
     c->phases_ = phases;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     scene_.registerComponent(raw);
 }
 

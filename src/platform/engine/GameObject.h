@@ -80,6 +80,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or removed, so that a list made from them can be kept.
+    uint32_t componentsVersion() const { return componentsVersion_; }
     Component* componentByType(std::string_view typeName) const;
 
 private:
@@ -110,6 +112,7 @@ private:
     uint64_t serial_ = 0; // creation order within the scene, for the name and tag indexes
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    uint32_t componentsVersion_ = 0;
 };
 
 void SetActive(const Ref<GameObject>& object, bool active); // shows or hides; skips a missing one

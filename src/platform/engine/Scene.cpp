@@ -458,9 +458,11 @@ void Scene::destroyComponentNow(Component* c)
     c->destroying_ = true;
     if (c->awoken_) c->OnDestroy();
     unlist(c);
-    auto& list = c->owner_->components_;
+    GameObject* owner = c->owner_;
+    ++owner->componentsVersion_;
+    auto& list = owner->components_;
     list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
-               list.end());
+               list.end()); // c is gone from here on
 }
 
 void Scene::destroyNow(GameObject* root)

@@ -199,6 +199,40 @@ TEST(Animator, AnOnAnimatorMoveOverrideTakesTheRootMotionInstead)
     EXPECT_NEAR(engine::Magnitude(p.animator->velocity()), 1.5f, 0.01f);
 }
 
+TEST(Animator, ATakerAddedDisabledOrRemovedLaterIsHeardOrLetGoAtOnce)
+{
+    TestApp app({}, "anim");
+    Person p = MakePerson(app.scene(), anim::ThirdPersonController(), false);
+    p.animator->SetFloat("Forward", 0.5f);
+    auto walked = [&](RootMotionTaker* taker, int& calls)
+    {
+        const float z = p.object->transform().position().z;
+        const int before = taker ? taker->calls : 0;
+        app.frames(30);
+        calls = taker ? taker->calls - before : 0;
+        return p.object->transform().position().z - z;
+    };
+    int calls = 0;
+    EXPECT_GT(walked(nullptr, calls), 0.5f); // the animator moves the object itself
+
+    auto* taker = p.object->addComponent<RootMotionTaker>();
+    EXPECT_NEAR(walked(taker, calls), 0.0f, 1e-5f);
+    EXPECT_EQ(calls, 30);
+
+    taker->setEnabled(false);
+    EXPECT_GT(walked(taker, calls), 0.5f);
+    EXPECT_EQ(calls, 0);
+
+    taker->setEnabled(true);
+    engine::Destroy(taker);
+    app.frames(1);
+    EXPECT_GT(walked(nullptr, calls), 0.5f);
+
+    auto* second = p.object->addComponent<RootMotionTaker>();
+    EXPECT_NEAR(walked(second, calls), 0.0f, 1e-5f);
+    EXPECT_EQ(calls, 30);
+}
+
 TEST(Animator, SpeedEnabledFlagAndApplyRootMotion)
 {
     TestApp app({}, "anim");
