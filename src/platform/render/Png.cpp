@@ -1,5 +1,7 @@
 #include "platform/render/Png.h"
 
+#include "WindowIcon.h"
+
 #include <stb/stb_easy_font.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -48,6 +50,34 @@ bool ReadPng(const std::string& path, int channels, int& width, int& height, std
     pixels.assign(data, data + static_cast<size_t>(w) * h * channels);
     stbi_image_free(data);
     return true;
+}
+
+bool DecodePng(const uint8_t* bytes, size_t size, int channels, int& width, int& height,
+               std::vector<uint8_t>& pixels, std::string& error, int maxSide)
+{
+    int w = 0, h = 0, n = 0;
+    const int len = static_cast<int>(std::min<size_t>(size, 1u << 30));
+    if (!stbi_info_from_memory(bytes, len, &w, &h, &n) || w <= 0 || h <= 0 || w > maxSide || h > maxSide)
+    {
+        error = "not a picture of at most " + std::to_string(maxSide) + " pixels a side";
+        return false;
+    }
+    unsigned char* data = stbi_load_from_memory(bytes, len, &w, &h, &n, channels);
+    if (!data)
+    {
+        error = "cannot read the picture";
+        return false;
+    }
+    width = w;
+    height = h;
+    pixels.assign(data, data + static_cast<size_t>(w) * h * channels);
+    stbi_image_free(data);
+    return true;
+}
+
+bool WindowIcon(int& width, int& height, std::vector<uint8_t>& pixels, std::string& error)
+{
+    return DecodePng(kWindowIconPng, sizeof kWindowIconPng, 4, width, height, pixels, error, 512);
 }
 
 std::vector<std::array<float, 4>> TextRects(const std::string& text)

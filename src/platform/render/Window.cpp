@@ -3,11 +3,13 @@
 #include "platform/engine/FrameProfile.h"
 
 #include "platform/engine/Debug.h"
+#include "platform/render/Png.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace render
 {
@@ -16,6 +18,28 @@ namespace
 {
 Window* g_current = nullptr;
 int g_contextGeneration = 0;
+
+// The game's own picture in the title bar and the task switcher; without it a window manager shows
+// a blank or generic one. A window without its icon still plays, with a line in the log.
+void SetIcon(SDL_Window* window)
+{
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels;
+    std::string error;
+    if (!WindowIcon(w, h, pixels, error))
+    {
+        engine::Debug::LogWarning("window: no icon: " + error);
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon)
+    {
+        engine::Debug::LogWarning(std::string("window: no icon: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon); // SDL keeps its own copy
+    SDL_FreeSurface(icon);
+}
 } // namespace
 
 Window* Window::current()
@@ -75,6 +99,7 @@ std::shared_ptr<Window> Window::Open(const engine::AppConfig& config)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    SetIcon(w->window_);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_)
     {
