@@ -2,6 +2,8 @@
 
 #include "WindowIcon.h"
 
+#include <algorithm>
+
 #include <stb/stb_easy_font.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -25,6 +27,25 @@ bool WritePng(const std::string& path, int width, int height, int channels, cons
     return true;
 }
 
+namespace
+{
+bool Fits(int w, int h, int maxSide)
+{
+    return w > 0 && h > 0 && w <= maxSide && h <= maxSide;
+}
+
+// stb's pixels copied out and let go; false for none
+bool Keep(unsigned char* data, int w, int h, int channels, int& width, int& height, std::vector<uint8_t>& pixels)
+{
+    if (!data) return false;
+    width = w;
+    height = h;
+    pixels.assign(data, data + static_cast<size_t>(w) * h * channels);
+    stbi_image_free(data);
+    return true;
+}
+} // namespace
+
 bool ReadPng(const std::string& path, int channels, int& width, int& height, std::vector<uint8_t>& pixels,
              std::string& error, int maxSide)
 {
@@ -34,22 +55,14 @@ bool ReadPng(const std::string& path, int channels, int& width, int& height, std
         error = "cannot read the picture " + path;
         return false;
     }
-    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide)
+    if (!Fits(w, h, maxSide))
     {
         error = path + " is larger than " + std::to_string(maxSide) + " pixels a side";
         return false;
     }
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, channels);
-    if (!data)
-    {
-        error = "cannot read the picture " + path;
-        return false;
-    }
-    width = w;
-    height = h;
-    pixels.assign(data, data + static_cast<size_t>(w) * h * channels);
-    stbi_image_free(data);
-    return true;
+    if (Keep(stbi_load(path.c_str(), &w, &h, &n, channels), w, h, channels, width, height, pixels)) return true;
+    error = "cannot read the picture " + path;
+    return false;
 }
 
 bool DecodePng(const uint8_t* bytes, size_t size, int channels, int& width, int& height,
@@ -57,22 +70,15 @@ bool DecodePng(const uint8_t* bytes, size_t size, int channels, int& width, int&
 {
     int w = 0, h = 0, n = 0;
     const int len = static_cast<int>(std::min<size_t>(size, 1u << 30));
-    if (!stbi_info_from_memory(bytes, len, &w, &h, &n) || w <= 0 || h <= 0 || w > maxSide || h > maxSide)
+    if (!stbi_info_from_memory(bytes, len, &w, &h, &n) || !Fits(w, h, maxSide))
     {
         error = "not a picture of at most " + std::to_string(maxSide) + " pixels a side";
         return false;
     }
-    unsigned char* data = stbi_load_from_memory(bytes, len, &w, &h, &n, channels);
-    if (!data)
-    {
-        error = "cannot read the picture";
-        return false;
-    }
-    width = w;
-    height = h;
-    pixels.assign(data, data + static_cast<size_t>(w) * h * channels);
-    stbi_image_free(data);
-    return true;
+    if (Keep(stbi_load_from_memory(bytes, len, &w, &h, &n, channels), w, h, channels, width, height, pixels))
+        return true;
+    error = "cannot read the picture";
+    return false;
 }
 
 bool WindowIcon(int& width, int& height, std::vector<uint8_t>& pixels, std::string& error)
