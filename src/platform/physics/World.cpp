@@ -132,11 +132,6 @@ struct VehicleRaycaster : btVehicleRaycaster
     Rigidbody* car;
 };
 
-// Bullet walks every object of the world twice a step: to refresh the bounds of the awake ones
-// and to note the kinematic ones' poses. Still objects and triggers are placed by the game, which
-// refreshes their bounds itself whenever it moves one, and none of them is kinematic; so both walks
-// go over the game's bodies only (a few dozen beside the town's thousands of still pieces), in the
-// world's own order, and leave the rest alone.
 // Bullet's island bookkeeping walks every object in the world twice a step: once to number the
 // moving ones for the union of touching bodies, once to write each one's island back. The town's
 // two thousand statics take no part (a still object never joins an island) yet each walk reads and
@@ -180,8 +175,11 @@ private:
     const std::vector<btCollisionObject*>& order_;
 };
 
-// The world's walks over all its objects each step, narrowed to the game's bodies: the statics and
-// triggers are refreshed by the game whenever it moves one, and never sleep, wake or join islands.
+// Bullet walks every object of the world each step: to refresh the bounds of the awake ones, to
+// note the kinematic ones' poses, and for islands (above). Still objects and triggers are placed by
+// the game, which refreshes their bounds itself whenever it moves one, and none of them is
+// kinematic; so these walks go over the game's bodies only (a few dozen beside the town's thousands
+// of still pieces), in the world's own order, and leave the rest alone.
 struct GameDynamicsWorld final : btDiscreteDynamicsWorld
 {
     GameDynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
