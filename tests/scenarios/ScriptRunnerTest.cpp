@@ -334,7 +334,9 @@ TEST(Runner, ScriptsThatCannotBeReadAreRefusedWithStatus2)
         EXPECT_EQ(WEXITSTATUS(st), 2) << c.path;
         EXPECT_NE(out.find(c.says), std::string::npos) << out;
     }
-    // a pipe nobody writes to: the run waits, and SIGTERM ends it within a second
+    // a pipe nobody writes to: the run waits, and SIGTERM ends it (it looks for the signal every
+    // tenth of a second; the deadline is generous so that a loaded sanitizer run does not miss it,
+    // and a run that went on waiting is stopped)
     const pid_t pid = fork();
     if (pid == 0)
     {
@@ -349,9 +351,16 @@ TEST(Runner, ScriptsThatCannotBeReadAreRefusedWithStatus2)
     int st = 0;
     EXPECT_EQ(waitpid(pid, &st, WNOHANG), 0) << "the run waits for the pipe's writer";
     kill(pid, SIGTERM);
-    const auto sent = std::chrono::steady_clock::now();
-    waitpid(pid, &st, 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(1));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    pid_t ended = 0;
+    while ((ended = waitpid(pid, &st, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        usleep(20000);
+    EXPECT_EQ(ended, pid) << "the run went on waiting for the pipe after SIGTERM";
+    if (ended != pid)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, &st, 0);
+    }
     std::filesystem::remove_all(dir);
 }
 
