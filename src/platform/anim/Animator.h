@@ -115,10 +115,10 @@ private:
     std::shared_ptr<const Lookup> lookup_;
     friend class AnimatorSystem;
     engine::Ref<engine::Component> rig_; // the object's rig, once found
-    // The object's components that take OnAnimatorMove, in their order, as of componentsVersion.
+    // The object's components that take OnAnimatorMove, in their order, as of componentsVersion
+    // (never 0 on an object that holds an animator, so the first frame always looks).
     std::vector<engine::Component*> moveHandlers_;
     uint32_t handlersVersion_ = 0;
-    bool handlersKnown_ = false;
     AnimatorCullingMode cullingMode_ = AnimatorCullingMode::AlwaysAnimate;
     int poseWait_ = 0;    // frames left before a far person is posed again
     bool seen_ = false;   // a camera could see the person last frame

@@ -111,13 +111,12 @@ void AnimatorSystem::animate(float dt)
         // Who takes OnAnimatorMove is looked up when the object's components change, not every
         // frame: a walker carries a dozen components and only one of them steers by its root.
         engine::GameObject& owner = a->gameObject();
-        if (!a->handlersKnown_ || a->handlersVersion_ != owner.componentsVersion())
+        if (a->handlersVersion_ != owner.componentsVersion())
         {
             a->moveHandlers_.clear();
             for (const auto& c : owner.components())
                 if (OverridesAnimatorMove(*c)) a->moveHandlers_.push_back(c.get());
             a->handlersVersion_ = owner.componentsVersion();
-            a->handlersKnown_ = true;
         }
         bool handled = false;
         for (size_t i = 0; i < a->moveHandlers_.size(); ++i)
