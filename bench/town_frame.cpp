@@ -44,10 +44,12 @@ double Ms(Clock::time_point t0)
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-// One timed frame of the game, out of line so that a profiler can tell it from the warm-up.
+// One timed frame of the game, out of line so that a profiler can tell it from the warm-up (the
+// clobber after the call keeps it a frame of its own on the stack, not a jump).
 [[gnu::noinline]] void GameFrame()
 {
     engine::Application::Frame(engine::Application::kHeadlessFrameTime);
+    benchmark::ClobberMemory();
 }
 
 // The player's hands on the wheel: a steady throttle and a slow weave left and right.
@@ -190,8 +192,11 @@ struct BareBullet
         framePoses.push_back(poses.size());
     }
 
-    // The moving objects put where the game's stood at note f.
-    void replay(size_t f)
+    // The moving objects put where the game's stood at note f. For the casts their bounds follow
+    // at once. Before a step (bounds false) the bodies' bounds are left to the step, which moves
+    // them in its broadphase as the game's step does for bodies its behaviours moved; still
+    // objects that moved (the train) are the game's to move outside its step too.
+    void replay(size_t f, bool bounds = true)
     {
         for (size_t i = f == 0 ? 0 : framePoses[f - 1]; i < framePoses[f]; ++i)
         {
@@ -200,7 +205,8 @@ struct BareBullet
             if (!c->getBroadphaseHandle()) continue; // its original went later on
             if (c->getCollisionFlags() != p.flags) c->setCollisionFlags(p.flags);
             if (c->getActivationState() != p.activation) c->forceActivationState(p.activation);
-            if (btRigidBody* rb = btRigidBody::upcast(c))
+            btRigidBody* rb = btRigidBody::upcast(c);
+            if (rb)
             {
                 rb->setLinearVelocity(p.linear);
                 rb->setAngularVelocity(p.angular);
@@ -208,7 +214,7 @@ struct BareBullet
             if (c->getWorldTransform() == p.transform) continue;
             c->setWorldTransform(p.transform);
             c->setInterpolationWorldTransform(p.transform);
-            world.updateSingleAabb(c);
+            if (bounds || !rb || rb->isStaticObject()) world.updateSingleAabb(c);
         }
     }
 
@@ -387,11 +393,13 @@ struct BareBullet
 [[gnu::noinline]] void BareStep(BareBullet& bullet)
 {
     bullet.world.stepSimulation(0.02f, 0);
+    benchmark::ClobberMemory();
 }
 
 [[gnu::noinline]] void BareCrowdUpdate(BareCrowd& crowd)
 {
     crowd.crowd->update(engine::Application::kHeadlessFrameTime, nullptr);
+    benchmark::ClobberMemory();
 }
 
 // The game's casts again, out of line like GameFrame.
@@ -438,17 +446,20 @@ void BM_TownFrame(benchmark::State& state)
         BareCasts(bullet, casts.data() + from, casts.data() + frameCasts[f]);
         castMs += Ms(c0);
     }
-    bullet.note(physicsWorld.impl()); // and as the game left it, for the steps
-    bullet.replay(frameCasts.size());
-
-    // the same bodies, wheels and agents stepped by the libraries alone, from where the game left them
+    // The same bodies and wheels stepped by the libraries alone. Before each step the moving ones
+    // are put where the game's stood in the frame of that step (six frames to five steps), with
+    // their speeds: the walkers walk and the cars drive as the game moved them, so the step meets
+    // the contacts, wheel rays and broadphase moves that the game's steps met. The agents are
+    // stepped by the crowd from where the game left them.
     bullet.addVehicles(physicsWorld.impl());
     nav::Navigation& navigation = s.system<nav::Navigation>();
     BareCrowd crowd(navigation);
     const int steps = 300;
     double stepMs = 0, crowdMs = 0;
+    bullet.replay(0); // back to where the timed frames began, bounds and all
     for (int i = 0; i < steps; ++i)
     {
+        bullet.replay(std::min(frameCasts.size() - 1, static_cast<size_t>(i) * 6 / 5), false);
         auto t0 = Clock::now();
         BareStep(bullet);
         stepMs += Ms(t0);
