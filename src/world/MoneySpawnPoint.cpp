@@ -8,6 +8,7 @@
 void MoneySpawnPoint::Awake()
 {
     RegisterRoutine("Check_for_new_spawn", &MoneySpawnPoint::Check_for_new_spawn);
+    RegisterRoutine("Count_to_respawn", &MoneySpawnPoint::Count_to_respawn);
     Spawn();
     new_spawn = false;
     StartRoutine("Check_for_new_spawn");
@@ -30,17 +31,22 @@ engine::Routine MoneySpawnPoint::Check_for_new_spawn()
         {
             new_spawn = true;
             new_spawn_timer = static_cast<float>(engine::Random::Range(0, 100)); // 0..99
+            StartRoutine("Count_to_respawn");
         }
     }
 }
 
-void MoneySpawnPoint::Update()
+engine::Routine MoneySpawnPoint::Count_to_respawn()
 {
-    if (!new_spawn) return;
-    new_spawn_timer += engine::Time::deltaTime();
-    if (new_spawn_timer >= kRespawnAt)
+    while (new_spawn)
     {
-        Spawn();
-        new_spawn = false;
+        co_await engine::NextFrame();
+        if (!new_spawn) break;
+        new_spawn_timer += engine::Time::deltaTime();
+        if (new_spawn_timer >= kRespawnAt)
+        {
+            Spawn();
+            new_spawn = false;
+        }
     }
 }

@@ -17,9 +17,11 @@ public:
     bool new_spawn = false;                     // a new pickup is pending
 
     void Awake() override;
-    void Update() override;
 
 private:
     engine::Routine Check_for_new_spawn();
+    // The pending respawn's timer, run with the frames while it is pending: an idle point (most
+    // of the town's two hundred) does nothing from frame to frame.
+    engine::Routine Count_to_respawn();
     void Spawn();
 };
