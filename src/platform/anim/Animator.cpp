@@ -435,7 +435,8 @@ void Animator::update(float dt)
         if (s.motion->velocity) local += s.motion->velocity(*this, s.time) * s.weight;
         if (s.motion->turnRate) yaw += s.motion->turnRate(*this, s.time) * s.weight;
     }
-    deltaPosition_ = transform().rotation() * (local * scaled);
+    // a motion that stays on the spot (a coin's spin, standing still) needs no look at the world
+    if (local != engine::Vector3(0.0f)) deltaPosition_ = transform().rotation() * (local * scaled);
     deltaRotation_ = engine::AngleAxis(yaw * scaled, engine::Vector3(0, 1, 0));
 }
 

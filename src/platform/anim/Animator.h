@@ -114,7 +114,8 @@ private:
     ControllerPtr controller_;
     std::shared_ptr<const Lookup> lookup_;
     friend class AnimatorSystem;
-    engine::Ref<engine::Component> rig_; // the object's rig, once found
+    engine::Ref<engine::Component> rig_; // the object's rig, looked for at rigVersion_
+    uint32_t rigVersion_ = 0;            // the object's components version when last looked for
     // The object's components that take OnAnimatorMove, in their order, as of componentsVersion
     // (never 0 on an object that holds an animator, so the first frame always looks).
     std::vector<engine::Component*> moveHandlers_;

@@ -132,12 +132,14 @@ void AnimatorSystem::animate(float dt)
         a = ref.get();
         if (!a) continue;
         if (!handled && a->applyRootMotion()) a->ApplyBuiltinRootMotion();
-        // The rig is looked for until found, then kept while it lives on the object.
+        // The rig is looked for again only when the object's components change: a coin's spin
+        // has none, and a walker keeps the one it has.
         auto* rig = static_cast<HumanoidRig*>(a->rig_.get());
-        if (!rig || &rig->gameObject() != &a->gameObject())
+        if (a->rigVersion_ != a->gameObject().componentsVersion())
         {
             rig = a->gameObject().getComponent<HumanoidRig>();
             a->rig_ = rig;
+            a->rigVersion_ = a->gameObject().componentsVersion();
         }
         if (!rig || !rig->isActiveAndEnabled()) continue;
         if (a->cullingMode() != AnimatorCullingMode::AlwaysAnimate && !looked)
