@@ -17,6 +17,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "platform/kit/TrafficManager.h"
 #include "platform/kit/TrafficSpawner.h"
 #include "platform/nav/Navigation.h"
@@ -392,7 +393,7 @@ struct BareBullet
 // The bare world's physics step and crowd update, out of line like GameFrame.
 [[gnu::noinline]] void BareStep(BareBullet& bullet)
 {
-    bullet.world.stepSimulation(0.02f, 0);
+    bullet.world.stepSimulation(engine::Time::fixedDeltaTime(), 0);
     benchmark::ClobberMemory();
 }
 
@@ -437,42 +438,45 @@ void BM_TownFrame(benchmark::State& state)
         frameCasts.push_back(casts.size());
     }
     physicsWorld.recordCasts(nullptr);
-    double castMs = 0;
-    for (size_t f = 0; f < frameCasts.size(); ++f)
-    {
-        bullet.replay(f);
-        const size_t from = f == 0 ? 0 : frameCasts[f - 1];
-        const auto c0 = Clock::now();
-        BareCasts(bullet, casts.data() + from, casts.data() + frameCasts[f]);
-        castMs += Ms(c0);
-    }
-    // The same bodies and wheels stepped by the libraries alone. Before each step the moving ones
-    // are put where the game's stood in the frame of that step (six frames to five steps), with
-    // their speeds: the walkers walk and the cars drive as the game moved them, so the step meets
-    // the contacts, wheel rays and broadphase moves that the game's steps met. The agents are
-    // stepped by the crowd from where the game left them.
+
+    // The libraries alone, frame by frame as a bare program would run them: each frame the bare
+    // world takes its physics steps as the game's clock gave them (five to six frames), answers
+    // that frame's casts and steps the crowd, so that each part finds the caches as the others
+    // left them, as in any frame. Before each frame the moving bodies are put where the game's
+    // stood at its start, with their speeds, and the step moves their bounds: the walkers walk and
+    // the cars drive through the step as they did in the game, and the step meets the same
+    // contacts, wheel rays and broadphase moves. The cars are Bullet's own raycast vehicles on the
+    // same wheels; the crowd's agents go on from where the game left them.
     bullet.addVehicles(physicsWorld.impl());
     nav::Navigation& navigation = s.system<nav::Navigation>();
     BareCrowd crowd(navigation);
-    const int steps = 300;
-    double stepMs = 0, crowdMs = 0;
     bullet.replay(0); // back to where the timed frames began, bounds and all
-    for (int i = 0; i < steps; ++i)
+    const double fixedStep = engine::Time::fixedDeltaTime();
+    double accumulator = 0.0, stepMs = 0, castMs = 0, crowdMs = 0;
+    long steps = 0;
+    for (size_t i = 0; i < frameCasts.size(); ++i)
     {
-        bullet.replay(std::min(frameCasts.size() - 1, static_cast<size_t>(i) * 6 / 5), false);
+        bullet.replay(i, false);
+        accumulator += engine::Application::kHeadlessFrameTime;
+        for (; accumulator + 1e-7 >= fixedStep; accumulator -= fixedStep, ++steps)
+        {
+            const auto t0 = Clock::now();
+            BareStep(bullet);
+            stepMs += Ms(t0);
+        }
+        const size_t from = i == 0 ? 0 : frameCasts[i - 1];
         auto t0 = Clock::now();
-        BareStep(bullet);
-        stepMs += Ms(t0);
+        BareCasts(bullet, casts.data() + from, casts.data() + frameCasts[i]);
+        castMs += Ms(t0);
         t0 = Clock::now();
         BareCrowdUpdate(crowd);
         crowdMs += Ms(t0);
     }
 
     const double f = static_cast<double>(std::max(1L, frames));
-    // a 60 fps frame has 5/6 of a 50 Hz physics step on average
-    const double bareStep = stepMs / steps * (50.0 / 60.0);
+    const double bareStep = stepMs / f;
     const double bareCasts = castMs / f;
-    const double bareCrowd = crowdMs / steps;
+    const double bareCrowd = crowdMs / f;
     const double bare = bareStep + bareCasts + bareCrowd;
     state.counters["frame_ms"] = frameMs / f;
     state.counters["bare_ms"] = bare;
@@ -481,6 +485,7 @@ void BM_TownFrame(benchmark::State& state)
     state.counters["bare_crowd_ms"] = bareCrowd;
     state.counters["ratio"] = frameMs / f / bare;
     state.counters["casts_per_frame"] = static_cast<double>(casts.size()) / f;
+    state.counters["bare_steps"] = static_cast<double>(steps);
     state.counters["wheels"] = bullet.wheels;
     state.counters["bodies"] = physicsWorld.bodyCount();
     state.counters["statics"] = physicsWorld.staticCount();
@@ -490,7 +495,7 @@ void BM_TownFrame(benchmark::State& state)
     state.counters["driving"] = GameControl::driving ? 1 : 0;
     state.counters["objects"] = static_cast<double>(s.objectCount());
 }
-// scripts/frame-instructions counts these 600 frames and the 300 bare steps above.
+// scripts/frame-instructions counts these 600 frames and the bare frames after them.
 BENCHMARK(BM_TownFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 } // namespace
