@@ -35,19 +35,20 @@ Object::Object()
     }
     else
     {
-        slot = static_cast<uint32_t>(t.objects.size());
-        t.objects.push_back(nullptr);
-        t.generations.push_back(0);
+        slot = static_cast<uint32_t>(t.slots.size());
+        t.slots.emplace_back();
     }
-    t.objects[slot] = this;
-    handle_ = {slot, ++t.generations[slot]};
+    detail::HandleTable::Slot& s = t.slots[slot];
+    s.object = this;
+    handle_ = {slot, ++s.generation};
 }
 
 Object::~Object()
 {
     detail::HandleTable& t = Table();
-    t.objects[handle_.slot] = nullptr;
-    ++t.generations[handle_.slot]; // every old handle to this slot now misses
+    detail::HandleTable::Slot& s = t.slots[handle_.slot];
+    s.object = nullptr;
+    ++s.generation; // every old handle to this slot now misses
     t.freeSlots.push_back(handle_.slot);
 }
 

@@ -31,11 +31,16 @@ private:
 
 namespace detail
 {
-// Every live object by slot, with the generation its handle must carry.
+// Every live object by slot, with the generation its handle must carry. The two side by side, so
+// that resolving a handle reads one place in memory.
 struct HandleTable
 {
-    std::vector<Object*> objects{nullptr};
-    std::vector<uint32_t> generations{0};
+    struct Slot
+    {
+        Object* object = nullptr;
+        uint32_t generation = 0;
+    };
+    std::vector<Slot> slots{Slot{}};
     std::vector<uint32_t> freeSlots;
 };
 HandleTable& Handles();
@@ -47,8 +52,9 @@ inline Object* Resolve(Handle h)
 {
     if (h.slot == 0) return nullptr;
     const detail::HandleTable* t = detail::g_handles;
-    if (!t || h.slot >= t->objects.size() || t->generations[h.slot] != h.generation) return nullptr;
-    return t->objects[h.slot];
+    if (!t || h.slot >= t->slots.size()) return nullptr;
+    const detail::HandleTable::Slot& s = t->slots[h.slot];
+    return s.generation == h.generation ? s.object : nullptr;
 }
 
 // A handle that reads as null after its object is destroyed ("if it still exists").
