@@ -23,6 +23,7 @@ Scene::~Scene()
         c->OnDestroy();
     }
     routines_.clear();
+    routineWakes_.clear();
     invokes_.clear();
     components_.clear();
     for (auto& list : phaseLists_)
@@ -317,8 +318,8 @@ void Scene::runUpdate()
 void Scene::startRoutine(Component* owner, const std::string& name, Routine r)
 {
     if (!r.valid()) return;
-    routines_.push_back(
-        {Ref<Component>(owner), name, std::make_unique<Routine>(std::move(r)), false, false, {}});
+    routines_.push_back({Ref<Component>(owner), name, std::make_unique<Routine>(std::move(r))});
+    routineWakes_.emplace_back();
     // Runs at once up to its first wait, like any engine's routine start.
     Routine* routine = routines_.back().routine.get();
     routine->resume();
@@ -326,21 +327,35 @@ void Scene::startRoutine(Component* owner, const std::string& name, Routine r)
     for (size_t i = routines_.size(); i-- > 0;)
         if (routines_[i].routine.get() == routine)
         {
-            routines_[i].noteSuspended();
+            noteSuspended(i);
             break;
         }
 }
 
+void Scene::noteSuspended(size_t i)
+{
+    const Routine& r = *routines_[i].routine;
+    RoutineWake& w = routineWakes_[i];
+    const Routine::Wait wait = r.wait();
+    w.wakeTime = wait.wakeTime;
+    w.notBeforeFrame = wait.notBeforeFrame;
+    w.conditional = wait.conditional;
+    w.over = w.over || r.done();
+}
+
 void Scene::stopRoutines(const Component* owner, const std::string* name)
 {
-    for (auto& e : routines_)
-        if (e.owner.get() == owner && (!name || e.name == *name)) e.stopped = true;
+    for (size_t i = 0; i < routines_.size(); ++i)
+        if (const RoutineEntry& e = routines_[i]; e.owner.get() == owner && (!name || e.name == *name))
+            routineWakes_[i].over = true;
 }
 
 bool Scene::isRoutineRunning(const Component* owner, const std::string& name) const
 {
-    for (const auto& e : routines_)
-        if (!e.stopped && e.owner.get() == owner && e.name == name && !e.routine->done()) return true;
+    for (size_t i = 0; i < routines_.size(); ++i)
+        if (const RoutineEntry& e = routines_[i];
+            !routineWakes_[i].over && e.owner.get() == owner && e.name == name && !e.routine->done())
+            return true;
     return false;
 }
 
@@ -352,25 +367,35 @@ void Scene::runRoutinesAndInvokes()
     const size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i)
     {
-        RoutineEntry& e = routines_[i];
-        if (e.stopped || e.finished) continue;
+        const RoutineWake& w = routineWakes_[i];
+        if (w.over) continue;
         // still asleep by the wait it last gave (the same test as Routine::ready, on the copy): the
         // owner is looked at only when the routine is due, so a sleeping one costs no visit to it
-        if (!e.wait.conditional && (frame < e.wait.notBeforeFrame || now + 1e-6 < e.wait.wakeTime)) continue;
-        Component* owner = e.owner.get();
+        if (!w.conditional && (frame < w.notBeforeFrame || now + 1e-6 < w.wakeTime)) continue;
+        Component* owner = routines_[i].owner.get();
         if (!owner || owner->destroying_)
         {
-            e.stopped = true; // its component is gone: it ends without running again
+            routineWakes_[i].over = true; // its component is gone: it ends without running again
             continue;
         }
-        Routine* r = e.routine.get();
+        Routine* r = routines_[i].routine.get();
         if (!r->readyAt(frame, now)) continue;
-        r->resume(); // may push new entries: do not hold e across this call
-        routines_[i].noteSuspended();
+        r->resume(); // may push new entries: hold no reference into either list across this call
+        noteSuspended(i);
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const RoutineEntry& e) { return e.stopped || e.finished; }),
-                    routines_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < routines_.size(); ++i)
+    {
+        if (routineWakes_[i].over) continue;
+        if (kept != i)
+        {
+            routines_[kept] = std::move(routines_[i]);
+            routineWakes_[kept] = routineWakes_[i];
+        }
+        ++kept;
+    }
+    routines_.erase(routines_.begin() + static_cast<std::ptrdiff_t>(kept), routines_.end());
+    routineWakes_.erase(routineWakes_.begin() + static_cast<std::ptrdiff_t>(kept), routineWakes_.end());
 
     if (invokes_.empty() || nextInvokeDue_ > now + 1e-6) return; // nothing due this frame
     const size_t m = invokes_.size();

@@ -121,17 +121,19 @@ private:
         Ref<Component> owner;
         std::string name;
         std::unique_ptr<Routine> routine;
-        bool stopped = false;
-        // Copied from the routine each time it suspends, so that the frame's pass skips a sleeping
-        // routine without reaching into its coroutine (600 coins, 600 routines asleep for a second).
-        bool finished = false;
-        Routine::Wait wait;
-        void noteSuspended()
-        {
-            finished = routine->done();
-            wait = routine->wait();
-        }
     };
+    // What the frame's pass reads of every routine, kept apart from the entries (routineWakes_[i]
+    // is routines_[i]'s) and copied from the routine each time it suspends: the pass skips the
+    // many sleeping routines (a second for each of 600 coins) reading only this small array,
+    // neither the entries nor the coroutines.
+    struct RoutineWake
+    {
+        double wakeTime = 0.0;        // Routine::Wait's, copied
+        long long notBeforeFrame = 0; // likewise
+        bool conditional = true;      // likewise
+        bool over = false;            // stopped, or finished when it last suspended
+    };
+    void noteSuspended(size_t i); // routineWakes_[i] taken from routines_[i] after it ran
     struct InvokeEntry
     {
         Ref<Component> owner;
@@ -183,6 +185,7 @@ private:
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<RoutineEntry> routines_;
+    std::vector<RoutineWake> routineWakes_;
     std::vector<InvokeEntry> invokes_;
     std::vector<PendingDestroy> pendingDestroy_;
     // No later than the earliest due time in each list, so that a frame with nothing due looks at
