@@ -448,7 +448,11 @@ engine::Vector3 Animator::velocity() const
 void Animator::ApplyBuiltinRootMotion()
 {
     engine::Transform& t = transform();
-    t.setPositionAndRotation(t.position() + deltaPosition_, deltaRotation_ * t.rotation());
+    // a turn on the spot (a coin's spin) keeps the local position as it is
+    if (deltaPosition_ == engine::Vector3(0.0f))
+        t.setRotation(deltaRotation_ * t.rotation());
+    else
+        t.setPositionAndRotation(t.position() + deltaPosition_, deltaRotation_ * t.rotation());
 }
 
 } // namespace anim
