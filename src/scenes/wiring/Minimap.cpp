@@ -51,6 +51,12 @@ engine::GameObject* FlatMesh(engine::Scene& scene, const std::string& name, engi
 }
 } // namespace
 
+engine::GameObject* AddMinimapIcon(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
+                                   const render::Mesh& flat)
+{
+    return FlatMesh(scene, name, parent, flat);
+}
+
 engine::GameObject* AddEdgeMarker(engine::Scene& scene, const std::string& name, engine::GameObject* target,
                                   const engine::Color& colour)
 {

@@ -14,6 +14,11 @@ class GameObject;
 class Scene;
 } // namespace engine
 
+namespace render
+{
+class Mesh;
+}
+
 namespace town
 {
 struct TownParts;
@@ -28,6 +33,11 @@ namespace wiring
 // or null, with an error line, when the town has no minimap camera.
 engine::GameObject* AddEdgeMarker(engine::Scene& scene, const std::string& name, engine::GameObject* target,
                                   const engine::Color& colour);
+
+// A flat icon that only the minimap camera draws, under parent (or at the top level), made from
+// the given mesh lying in its local x-z plane; its place is the caller's to set.
+engine::GameObject* AddMinimapIcon(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
+                                   const render::Mesh& flat);
 
 bool WireMinimapIcons(town::TownParts& t); // the icons' turns and the car's edge arrow
 bool WireTownMap(town::TownParts& t);      // the town map, the waypoint and its minimap marks

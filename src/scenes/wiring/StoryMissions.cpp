@@ -2,7 +2,9 @@
 
 #include "scenes/templates/CarParts.h"
 #include "scenes/templates/Templates.h"
+#include "scenes/town/TownContext.h"
 #include "scenes/town/TownData.h"
+#include "scenes/town/TownShapes.h"
 #include "scenes/wiring/Minimap.h"
 
 #include "missions/Miss_check_rotate.h"
@@ -69,7 +71,8 @@ public:
     }
 };
 
-GameObject* BuildCheckpoint(engine::Scene& s, GameObject& root, const std::string& name, const Vector3& local)
+GameObject* BuildCheckpoint(engine::Scene& s, GameObject& root, const std::string& name, const Vector3& local,
+                            float worldFloorY)
 {
     GameObject* zone = s.createObject(name, &root.transform());
     zone->transform().setLocalPosition(local + Vector3(0, kCheckpointSize.y * 0.5f, 0));
@@ -96,6 +99,19 @@ GameObject* BuildCheckpoint(engine::Scene& s, GameObject& root, const std::strin
     GameObject* diamond = render::CreateMeshChild(s, *marker, "Check_diamond",
                                                   render::Mesh::Sphere(0.42f, 4, 2, kCheckpointColour), glow);
     diamond->transform().setLocalScale({0.8f, 1.5f, 0.8f});
+
+    // on the minimap, where the zone lies and shown with it: a gold disc in a white ring with a
+    // dark diamond, the arrow at the minimap's edge taking over once it is out of the minimap's view
+    render::Mesh icon;
+    icon.append(*render::Mesh::Cylinder(6.0f, 0.05f, 24, {1, 1, 1, 1}));
+    icon.append(*render::Mesh::Cylinder(4.8f, 0.05f, 24, kCheckpointColour),
+                engine::TRS(Vector3(0, 0.1f, 0), engine::Euler(0, 0, 0), Vector3(1)));
+    const engine::Color dark{0.1f, 0.1f, 0.12f, 1};
+    town::AddQuad(icon, {0, 0.2f, -2.6f}, {2.6f, 0.2f, 0}, {0, 0.2f, 2.6f}, {-2.6f, 0.2f, 0}, dark, {0, -1, 0});
+    GameObject* mark = AddMinimapIcon(s, "Minimap_checkpoint_icon", zone, icon);
+    // the zone stands on its floor; the icon floats at the minimap icons' height, as the car's does
+    const float zoneY = worldFloorY + kCheckpointSize.y * 0.5f;
+    mark->transform().setLocalPosition({0, town::kMinimapIconY + 0.3f - zoneY, 0});
     return zone;
 }
 
@@ -163,7 +179,8 @@ GameObject* Build(engine::Scene& s, const StoryMission& m, const Vector3& origin
     for (size_t i = 0; i < m.checkpoints.size(); ++i)
     {
         const std::string name = m.script + "_check_round_" + std::to_string(i);
-        GameObject* zone = BuildCheckpoint(s, *root, name, m.checkpoints[i].floor - origin);
+        GameObject* zone =
+            BuildCheckpoint(s, *root, name, m.checkpoints[i].floor - origin, m.checkpoints[i].floor.y);
         auto* check = zone->addComponent<Check>();
         check->Mission = root;
         check->trigger_value = m.checkpoints[i].trigger;

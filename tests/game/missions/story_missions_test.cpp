@@ -15,6 +15,7 @@
 #include "missions/mission_check_round.h"
 #include "missions/mission_ui_controller.h"
 #include "scenes/templates/Templates.h"
+#include "scenes/town/TownContext.h"
 #include "scenes/wiring/StoryMissions.h"
 #include "state/SavedKeys.h"
 #include "state/Shared.h"
@@ -232,6 +233,29 @@ TEST_F(StoryMissions, TheMarkersSpinAtFiftyDegreesASecondKeepingTheirTilt)
     app->seconds(1.0f);
     EXPECT_NEAR(spin->rotate_y, 50.0f, 1.5f);
     EXPECT_NEAR(marker->transform().eulerAngles().x, 10.0f, 0.1f);
+}
+
+// The checkpoint shown is marked on the minimap where it lies, between the minimap camera and its
+// flat map, on the layer only that camera draws; the next one's mark waits with it.
+TEST_F(StoryMissions, TheShownCheckpointIsMarkedOnTheMinimapWhereItLies)
+{
+    Start(0);
+    GameObject* camera = named("MinimapView (Camera)");
+    ASSERT_NE(camera, nullptr);
+    for (int n : {0, 1})
+    {
+        GameObject* zone = script()->CheckRounds[static_cast<size_t>(n)].get();
+        GameObject* mark = zone->findDescendant("Minimap_checkpoint_icon");
+        ASSERT_NE(mark, nullptr) << "checkpoint " << n;
+        EXPECT_EQ(mark->activeInHierarchy(), n == 0) << "checkpoint " << n;
+        EXPECT_EQ(mark->layer(), town::kMinimapIconLayer);
+        const Vector3 at = mark->transform().position(), zoneAt = zone->transform().position();
+        EXPECT_NEAR(at.x, zoneAt.x, 0.01f);
+        EXPECT_NEAR(at.z, zoneAt.z, 0.01f);
+        EXPECT_NEAR(at.y, town::kMinimapIconY + 0.3f, 0.01f);
+        EXPECT_GT(at.y, town::kMinimapGroundY);
+        EXPECT_LT(at.y, camera->transform().position().y);
+    }
 }
 
 // ---- the intro's last checkpoint ----------------------------------------------------------------------
