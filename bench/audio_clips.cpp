@@ -7,6 +7,8 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 
+#include "support/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -106,4 +108,4 @@ static void BM_SoundFrame(benchmark::State& state)
 }
 BENCHMARK(BM_SoundFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+KEL_BENCHMARK_MAIN()

@@ -15,6 +15,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/physics/Collider.h"
 
+#include "support/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -121,4 +123,4 @@ BENCHMARK(BM_CoinChecks_Far)->Arg(0)->Arg(150)->Arg(191)->Arg(600)->Unit(benchma
 BENCHMARK(BM_CoinChecks_Touring)->Arg(0)->Arg(150)->Arg(191)->Arg(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CoinChecks_FarNoTriggers)->Arg(150)->Arg(191)->Arg(600)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+KEL_BENCHMARK_MAIN()

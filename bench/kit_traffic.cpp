@@ -9,6 +9,8 @@
 #include "platform/physics/Collider.h"
 #include "support/HeadlessApp.h"
 
+#include "support/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -86,4 +88,4 @@ void TrafficFrame(benchmark::State& state)
 } // namespace
 
 BENCHMARK(TrafficFrame)->Arg(1)->Arg(8)->Arg(24)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+KEL_BENCHMARK_MAIN()

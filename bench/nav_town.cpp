@@ -8,6 +8,8 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/Navigation.h"
 
+#include "support/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
@@ -197,4 +199,4 @@ BENCHMARK(NavMeshBuildTown)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(NavMeshLoadTownFromCache)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(CrowdOf100ThroughNavigation)->Unit(benchmark::kMicrosecond)->Iterations(kSteps)->Repetitions(3);
 BENCHMARK(CrowdOf100Bare)->Unit(benchmark::kMicrosecond)->Iterations(kSteps)->Repetitions(3);
-BENCHMARK_MAIN();
+KEL_BENCHMARK_MAIN()

@@ -20,6 +20,8 @@
 #include "platform/physics/Internal.h"
 #include "platform/physics/World.h"
 
+#include "support/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <recastnavigation/DetourCrowd.h>
 
@@ -141,4 +143,4 @@ BENCHMARK(TownFramePeopled)->Arg(0)->Arg(40)->Unit(benchmark::kMillisecond)->Ite
 
 } // namespace
 
-BENCHMARK_MAIN();
+KEL_BENCHMARK_MAIN()

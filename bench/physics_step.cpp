@@ -10,6 +10,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "support/BenchMain.h"
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
@@ -313,4 +314,4 @@ BENCHMARK(OursStep)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(1500);
 
-BENCHMARK_MAIN();
+KEL_BENCHMARK_MAIN()

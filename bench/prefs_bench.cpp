@@ -5,6 +5,8 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Prefs.h"
 
+#include "support/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -69,4 +71,4 @@ void BareSqliteInsert(benchmark::State& state)
 
 BENCHMARK(PreferenceWrite)->MinTime(1.0);
 BENCHMARK(BareSqliteInsert)->ArgName("full")->Arg(1)->Arg(0)->MinTime(1.0);
-BENCHMARK_MAIN();
+KEL_BENCHMARK_MAIN()

@@ -12,6 +12,8 @@
 #include "platform/ui/Factory.h"
 #include "platform/ui/UiService.h"
 
+#include "support/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -113,4 +115,4 @@ BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+KEL_BENCHMARK_MAIN()

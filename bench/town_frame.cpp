@@ -25,6 +25,8 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/World.h"
 
+#include "support/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <recastnavigation/DetourCrowd.h>
 
@@ -500,4 +502,4 @@ BENCHMARK(BM_TownFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 } // namespace
 
-BENCHMARK_MAIN();
+KEL_BENCHMARK_MAIN()

@@ -8,6 +8,8 @@
 
 #include "platform/engine/Application.h"
 
+#include "support/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -57,4 +59,4 @@ BENCHMARK(BM_TownLoadBuildingNavMesh)->Unit(benchmark::kMillisecond)->Iterations
 
 } // namespace
 
-BENCHMARK_MAIN();
+KEL_BENCHMARK_MAIN()

@@ -8,6 +8,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 
+#include "support/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -79,4 +81,4 @@ BENCHMARK(BM_RigsMovedAndRead)->Arg(0)->Arg(1)->ArgName("leaves_first")->Unit(be
 
 } // namespace
 
-BENCHMARK_MAIN();
+KEL_BENCHMARK_MAIN()

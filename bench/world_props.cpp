@@ -14,6 +14,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/physics/World.h"
 
+#include "support/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -75,4 +77,4 @@ BENCHMARK(BM_TownPhysicsWithProps)
 
 } // namespace
 
-BENCHMARK_MAIN();
+KEL_BENCHMARK_MAIN()

@@ -11,6 +11,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/FrameProfile.h"
+#include "platform/engine/LargePages.h"
 #include "platform/net/WebRequest.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Fonts.h"
@@ -59,6 +60,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kelmirad: %s\n", error.c_str());
         return 1;
     }
+    // the game's heap on large pages: on a Linux that gives them only on request this starts the
+    // game again once, here, before any thread or window (KEL_LARGE_PAGES=0 keeps it from doing so)
+    engine::UseLargePages(argv);
     engine::Application::Start(flags.config);
     engine::FrameProfile::SetPrinting(flags.printStats);
     // the interface's fonts bake beside the window's opening and the town's loading

@@ -1,0 +1,53 @@
+#include "platform/engine/LargePages.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#if defined(__linux__) && defined(__GLIBC__) && !defined(__ANDROID__)
+#include <unistd.h>
+#define KEL_LARGE_PAGES_BY_RESTART 1
+#endif
+
+namespace engine
+{
+namespace
+{
+constexpr const char* kTunable = "glibc.malloc.hugetlb";
+}
+
+std::optional<std::string> LargePagesTunables(const char* thpMode, const char* tunables, const char* preload,
+                                              const char* optOut)
+{
+    if (optOut && std::strcmp(optOut, "0") == 0) return std::nullopt;
+    if (!thpMode || !std::strstr(thpMode, "[madvise]")) return std::nullopt;
+    if (preload && std::strstr(preload, "vgpreload")) return std::nullopt; // valgrind follows no restart
+    if (tunables && std::strstr(tunables, kTunable)) return std::nullopt;
+    std::string value = tunables && *tunables ? std::string(tunables) + ":" : std::string();
+    return value + kTunable + "=1";
+}
+
+void UseLargePages(char** argv)
+{
+#ifdef KEL_LARGE_PAGES_BY_RESTART
+    std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::stringstream mode;
+    mode << in.rdbuf();
+    const char* before = std::getenv("GLIBC_TUNABLES");
+    const std::string kept = before ? before : "";
+    const std::optional<std::string> value = LargePagesTunables(
+        in ? mode.str().c_str() : nullptr, before, std::getenv("LD_PRELOAD"), std::getenv("KEL_LARGE_PAGES"));
+    if (!value || setenv("GLIBC_TUNABLES", value->c_str(), 1) != 0) return;
+    execv("/proc/self/exe", argv);
+    // not started again: on as we are, with the environment as it was
+    if (before)
+        setenv("GLIBC_TUNABLES", kept.c_str(), 1);
+    else
+        unsetenv("GLIBC_TUNABLES");
+#else
+    (void)argv;
+#endif
+}
+
+} // namespace engine
