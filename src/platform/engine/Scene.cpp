@@ -341,13 +341,17 @@ void Scene::noteSuspended(size_t i)
     w.notBeforeFrame = wait.notBeforeFrame;
     w.conditional = wait.conditional;
     w.over = w.over || r.done();
+    routinesEnded_ = routinesEnded_ || w.over;
 }
 
 void Scene::stopRoutines(const Component* owner, const std::string* name)
 {
     for (size_t i = 0; i < routines_.size(); ++i)
         if (const RoutineEntry& e = routines_[i]; e.owner.get() == owner && (!name || e.name == *name))
+        {
             routineWakes_[i].over = true;
+            routinesEnded_ = true;
+        }
 }
 
 bool Scene::isRoutineRunning(const Component* owner, const std::string& name) const
@@ -376,6 +380,7 @@ void Scene::runRoutinesAndInvokes()
         if (!owner || owner->destroying_)
         {
             routineWakes_[i].over = true; // its component is gone: it ends without running again
+            routinesEnded_ = true;
             continue;
         }
         Routine* r = routines_[i].routine.get();
@@ -383,8 +388,9 @@ void Scene::runRoutinesAndInvokes()
         r->resume(); // may push new entries: hold no reference into either list across this call
         noteSuspended(i);
     }
+    // the ended ones leave the lists, in a second pass only on a frame where one ended
     size_t kept = 0;
-    for (size_t i = 0; i < routines_.size(); ++i)
+    for (size_t i = 0; routinesEnded_ && i < routines_.size(); ++i)
     {
         if (routineWakes_[i].over) continue;
         if (kept != i)
@@ -394,8 +400,12 @@ void Scene::runRoutinesAndInvokes()
         }
         ++kept;
     }
-    routines_.erase(routines_.begin() + static_cast<std::ptrdiff_t>(kept), routines_.end());
-    routineWakes_.erase(routineWakes_.begin() + static_cast<std::ptrdiff_t>(kept), routineWakes_.end());
+    if (routinesEnded_)
+    {
+        routines_.erase(routines_.begin() + static_cast<std::ptrdiff_t>(kept), routines_.end());
+        routineWakes_.erase(routineWakes_.begin() + static_cast<std::ptrdiff_t>(kept), routineWakes_.end());
+        routinesEnded_ = false;
+    }
 
     if (invokes_.empty() || nextInvokeDue_ > now + 1e-6) return; // nothing due this frame
     const size_t m = invokes_.size();

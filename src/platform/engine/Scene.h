@@ -186,6 +186,7 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<RoutineEntry> routines_;
     std::vector<RoutineWake> routineWakes_;
+    bool routinesEnded_ = false; // one was stopped or ended since the lists last closed up
     std::vector<InvokeEntry> invokes_;
     std::vector<PendingDestroy> pendingDestroy_;
     // No later than the earliest due time in each list, so that a frame with nothing due looks at
