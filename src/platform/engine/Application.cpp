@@ -43,19 +43,20 @@ AppState& State()
     return s;
 }
 
-volatile std::sig_atomic_t signalled = 0;
-volatile std::sig_atomic_t loading = 0; // a scene is being built: no frame comes to see the flag
+volatile std::sig_atomic_t signalled = 0; // the signal that asked the run to end, or 0
+volatile std::sig_atomic_t loading = 0;   // a scene is being built: no frame comes to see the flag
+// Building a scene can take seconds; every saved key is already on the disk, so a run asked to end
+// ends here rather than after the build. Safe inside a signal handler.
+[[noreturn]] void StopWhileLoading(int sig)
+{
+    static const char kLine[] = "kelmirad: stopped while a scene was loading\n";
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    _exit(128 + sig);
+}
 void OnSignal(int sig)
 {
-    signalled = 1;
-    if (loading)
-    {
-        // building a scene can take seconds; every saved key is already on the disk, so the run
-        // ends here rather than after the build
-        static const char kLine[] = "kelmirad: stopped while a scene was loading\n";
-        [[maybe_unused]] const auto written = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
-        _exit(128 + sig);
-    }
+    signalled = sig;
+    if (loading) StopWhileLoading(sig);
 }
 void PrintStatsLine(const FrameFigures& f)
 {
@@ -177,6 +178,9 @@ void Application::LoadSceneNow(int buildIndex)
     s.scene->beginBatch();
     std::string failure;
     loading = 1;
+    // asked to end before the build began (the game was still starting): no frame would see it
+    // until the build is over
+    if (signalled) StopWhileLoading(signalled);
     try
     {
         if (it != s.builders.end()) it->second(*s.scene);

@@ -5,7 +5,18 @@
 #include <fstream>
 #include <sstream>
 
-#if defined(__linux__) && defined(__GLIBC__) && !defined(__ANDROID__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KEL_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KEL_OWN_ALLOCATOR 1
+#endif
+
+// A sanitizer build allocates with the sanitizer's own heap, which the C library's tunable does not
+// reach: it would start again for nothing.
+#if defined(__linux__) && defined(__GLIBC__) && !defined(__ANDROID__) && !defined(KEL_OWN_ALLOCATOR)
 #include <unistd.h>
 #define KEL_LARGE_PAGES_BY_RESTART 1
 #endif

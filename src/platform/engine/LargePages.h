@@ -24,6 +24,7 @@ std::optional<std::string> LargePagesTunables(const char* thpMode, const char* t
 // Starts the program again, once and at once, with the heap told to ask for large pages, when
 // LargePagesTunables says so for this process; returns when not (or when starting again fails,
 // leaving the environment as it was). Call it first thing in main, before any thread or window.
+// A sanitizer build, whose heap is the sanitizer's own, never starts again.
 void UseLargePages(char** argv);
 
 } // namespace engine

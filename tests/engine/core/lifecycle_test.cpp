@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
 
 using namespace engine;
 using testing_support::TestApp;
@@ -322,4 +324,22 @@ TEST(Quit, HeadlessEndAndSignalsCallApplicationQuitOnce)
         }
         EXPECT_EQ(quits, 1) << (viaSignal ? "SIGTERM" : "end of run");
     }
+}
+
+// A run asked to end while it is still starting, before its first scene is built, ends as that
+// build begins: no frame would look at the request until the build (seconds long) is over.
+TEST(Quit, ASignalBeforeTheFirstSceneEndsTheRunAsItsBuildBegins)
+{
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child is this process as it stands, its folder too
+    const std::string dir = testing_support::FreshDir("signal-before-load");
+    EXPECT_EXIT(
+        {
+            Application::Start(AppConfig::Headless(dir));
+            Application::RegisterScene(3, [](Scene&) { std::fputs("the scene was built\n", stderr); });
+            std::raise(SIGTERM);
+            Application::LoadSceneNow(3);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(128 + SIGTERM), "stopped while a scene was loading");
+    std::filesystem::remove_all(dir);
 }
